@@ -1,0 +1,16 @@
+// Algaradix: composes random joke insults, in French.
+#include "application.h"
+#include "ui/generateur.h"
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    try {
+        TForm1 Form1;
+        Form1.show();
+        return app.exec();
+    } catch (const std::exception &error) {
+        Application::showFatalError(error);
+        return 1;
+    }
+}

@@ -1,0 +1,74 @@
+// The main window and the generator's state that lives exactly as long as it.
+#pragma once
+
+#include "generator/randomdraw.h"
+#include "generator/uvanne.h"
+#include "generator/wordtables.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+private:
+    // Generator
+    void FormCreate();
+    void FormDestroy();
+    void InitialiserTableaux();
+    int GenererChiffre(int bound);
+    QString GenererPartieTexte(int index, const WordTable &table);
+    void btnGenerationClick();
+
+    void btnQuitterClick();
+
+    QLabel *addLabel(const char *name, const QString &text, QPoint position);
+    QPushButton *addButton(const char *name, const QString &text, const QRect &geometry,
+                           const QString &toolTip);
+    void keepFixedSizeButMaximisable();
+
+    QLabel *lblTitre;
+    QFrame *Bevel1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *Label6;
+    QLabel *Label7;
+    QLabel *Label8;
+    QLabel *Label9;
+    QPushButton *btnGeneration;
+    QPlainTextEdit *Memo1;
+    QPushButton *btnQuitter;
+    QPushButton *btnCopier;
+    QPushButton *btnGo;
+
+    RandomDraw m_hasard;
+};
+
+// Created by the window's creation handler, destroyed by its destruction handler.
+extern std::unique_ptr<WordTable> tableau1;
+extern std::unique_ptr<WordTable> tableau2;
+extern std::unique_ptr<WordTable> tableau3;
+extern std::unique_ptr<WordTable> tableau4;
+extern std::unique_ptr<WordTable> tableau5;
+extern std::unique_ptr<WordTable> tableau6;
+extern std::unique_ptr<WordTable> tableau7;
+extern std::unique_ptr<WordTable> tableau8;
+extern std::unique_ptr<WordTable> tableau9;
+extern std::unique_ptr<WordTable> tableau10;
+extern std::unique_ptr<WordTable> tableau11;
+extern std::unique_ptr<WordTable> tableau12;
+extern std::unique_ptr<Tvanne> vanne;
