@@ -40,8 +40,10 @@ void Application::showError(const std::exception &error)
                     errorBoxText(QString::fromUtf8(error.what())), QMessageBox::Ok,
                     activeWindow());
     box.exec();
-    if (hadFocus)
+    if (hadFocus) {
+        hadFocus->activateWindow();
         hadFocus->setFocus();
+    }
 }
 
 void Application::showFatalError(const std::exception &error)

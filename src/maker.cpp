@@ -4,5 +4,5 @@ using namespace Qt::StringLiterals;
 
 QString makerSiteAddress()
 {
-    return u"http://uvk.example"_s;
+    return u"http://vanneurs.test"_s;
 }

@@ -7,6 +7,7 @@
 #include "maker.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -143,10 +144,13 @@ QPushButton *TForm1::addButton(const char *name, const QString &text, const QRec
 
 void TForm1::keepFixedSizeButMaximisable()
 {
-    // A fixed size would make window managers grey out maximise. Instead the frame may only grow
-    // by steps too large for any screen, which blocks dragging its edges and leaves maximise on.
-    create();
+    // A fixed size would make window managers grey out maximise. Instead, on X11, the frame may
+    // only grow by steps too large for any screen: dragging its edges does nothing, maximise works.
+    // Qt passes these two hints on only once the native window exists.
     setMinimumSize(clientSize);
-    windowHandle()->setBaseSize(clientSize);
-    windowHandle()->setSizeIncrement({100000, 100000});
+    create();
+    if (QGuiApplication::platformName() == u"xcb"_s) {
+        windowHandle()->setBaseSize(clientSize);
+        windowHandle()->setSizeIncrement({100000, 100000});
+    }
 }

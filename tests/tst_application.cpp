@@ -1,0 +1,82 @@
+#include "widgettestmain.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct SeenBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+// Closes the next modal box as soon as it shows, noting what it showed.
+void closeNextBox(SeenBox &seen)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size())};
+        box->accept();
+        poll->deleteLater();
+    });
+    poll->start(10);
+}
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void applicationName_isTheProgramName()
+    {
+        QCOMPARE(QApplication::applicationName(), u"tst_application"_s);
+    }
+
+    void errorInHandler_showsErrorBox_andProgramGoesOn()
+    {
+        QWidget window;
+        auto *failing = new QPushButton(u"Sauver"_s, &window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 40);
+        int clicks = 0;
+        connect(failing, &QPushButton::clicked, &window, [&clicks] {
+            ++clicks;
+            throw std::runtime_error("Accès au fichier refusé");
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        failing->setFocus();
+
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SeenBox seen;
+            closeNextBox(seen);
+            QTest::keyClick(failing, Qt::Key_Space);
+            QCOMPARE(clicks, attempt);
+            QCOMPARE(seen.title, u"tst_application"_s);
+            QCOMPARE(seen.text, u"Accès au fichier refusé."_s);
+            QCOMPARE(seen.icon, QMessageBox::Critical);
+            QCOMPARE(seen.buttons, 1);
+            QTRY_COMPARE(QApplication::focusWidget(), failing);
+        }
+
+        // The loop still delivers input to the rest of the window.
+        other->setFocus();
+        QTest::keyClicks(other, u"ok"_s);
+        QCOMPARE(other->text(), u"ok"_s);
+    }
+};
+
+ALGARADIX_WIDGET_TEST_MAIN(TestApplication)
+#include "tst_application.moc"

@@ -1,0 +1,288 @@
+#include "../widgettestmain.h"
+
+#include "generator/composition.h"
+#include "ui/generateur.h"
+
+#include <QFrame>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolTip>
+
+using namespace Qt::StringLiterals;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+
+    template <class T = QWidget> T *control(const QString &name) const
+    {
+        auto *found = form->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QPlainTextEdit *memo() const { return control<QPlainTextEdit>(u"Memo1"_s); }
+    QPushButton *button(const QString &name) const { return control<QPushButton>(name); }
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup() { form.reset(); }
+
+    void window_hasItsCaptionSizeAndBlackBackground()
+    {
+        QCOMPARE(form->windowTitle(), u"UVK - L'algaradix v1.0"_s);
+        QCOMPARE(form->size(), QSize(506, 376));
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(form->minimumSize(), QSize(506, 376));
+        QVERIFY(form->maximumSize().width() > 506);
+    }
+
+    void controls_sitWhereDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QSize>("tolerance");
+        // Labels size themselves to their text. Wine's MS Sans Serif draws a few glyphs a pixel
+        // wider than the original, and Comic Neue, standing in for Comic Sans MS, is smaller.
+        const QSize exact(0, 0);
+        const QSize tagline(2, 0);
+        QTest::newRow("lblTitre") << u"lblTitre"_s << QRect(176, 0, 130, 28) << QSize(10, 6);
+        QTest::newRow("Label1") << u"Label1"_s << QRect(24, 56, 144, 13) << tagline;
+        QTest::newRow("Label2") << u"Label2"_s << QRect(24, 72, 131, 13) << tagline;
+        QTest::newRow("Label3") << u"Label3"_s << QRect(24, 96, 443, 13) << tagline;
+        QTest::newRow("Label4") << u"Label4"_s << QRect(24, 128, 283, 13) << tagline;
+        QTest::newRow("Label6") << u"Label6"_s << QRect(24, 152, 326, 13) << QSize(3, 0);
+        QTest::newRow("Label7") << u"Label7"_s << QRect(24, 168, 393, 13) << tagline;
+        QTest::newRow("Label8") << u"Label8"_s << QRect(192, 24, 94, 13) << tagline;
+        QTest::newRow("Label9") << u"Label9"_s << QRect(24, 112, 78, 13) << tagline;
+        QTest::newRow("Bevel1") << u"Bevel1"_s << QRect(16, 48, 473, 145) << exact;
+        QTest::newRow("btnGeneration") << u"btnGeneration"_s << QRect(16, 344, 155, 25) << exact;
+        QTest::newRow("Memo1") << u"Memo1"_s << QRect(16, 200, 473, 137) << exact;
+        QTest::newRow("btnQuitter") << u"btnQuitter"_s << QRect(384, 344, 75, 25) << exact;
+        QTest::newRow("btnCopier") << u"btnCopier"_s << QRect(176, 344, 89, 25) << exact;
+        QTest::newRow("btnGo") << u"btnGo"_s << QRect(464, 344, 25, 25) << exact;
+    }
+
+    void controls_sitWhereDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QSize, tolerance);
+        const QRect actual = control(name)->geometry();
+        QCOMPARE(actual.topLeft(), geometry.topLeft());
+        QVERIFY2(qAbs(actual.width() - geometry.width()) <= tolerance.width()
+                     && qAbs(actual.height() - geometry.height()) <= tolerance.height(),
+                 qPrintable(u"%1 × %2"_s.arg(actual.width()).arg(actual.height())));
+    }
+
+    void controls_showTheirTextsAndTips_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("btnGeneration") << u"btnGeneration"_s << u"&Génération de l'UVK"_s
+                                       << u"Cliquer ici pour générer une Insulte."_s;
+        QTest::newRow("btnQuitter") << u"btnQuitter"_s << u"&Quitter"_s
+                                    << u"Quitte le programme le temps d'une pause café."_s;
+        QTest::newRow("btnCopier") << u"btnCopier"_s << u"&Copier/Sauver"_s
+                                   << u"Ecrit l'insulte générée dans le fichier \"Insultes.txt\" et "
+                                      u"fait un \"copier\" celle-ci."_s;
+        QTest::newRow("btnGo") << u"btnGo"_s << u"?"_s << u";-)"_s;
+        QTest::newRow("lblTitre") << u"lblTitre"_s << u"Algaradix. v1.0"_s << QString();
+        QTest::newRow("Label3 ends with a space")
+            << u"Label3"_s
+            << u"Vous voudriez leur dire votre manière de penser, mais la pire insulte dont vous "
+               u"vous souvenez "_s
+            << QString();
+        QTest::newRow("Label8") << u"Label8"_s << u"http://vanneurs.test"_s << QString();
+        QTest::newRow("Label9 quotes") << u"Label9"_s << u"est \"toi même\" ?"_s << QString();
+    }
+
+    void controls_showTheirTextsAndTips()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, toolTip);
+        QWidget *widget = control(name);
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            QCOMPARE(label->text(), text);
+        else
+            QCOMPARE(qobject_cast<QPushButton *>(widget)->text(), text);
+        QCOMPARE(widget->toolTip(), toolTip);
+    }
+
+    void fontsAndColours_areTheDesignedOnes()
+    {
+        const QColor lightText = QPalette().color(QPalette::Base);
+        for (const QString &name : {u"Label1"_s, u"Label3"_s, u"Label8"_s, u"Label9"_s}) {
+            const auto *label = control<QLabel>(name);
+            QCOMPARE(QFontInfo(label->font()).family(), u"MS Sans Serif"_s);
+            QCOMPARE(label->font().pixelSize(), 11);
+            QCOMPARE(label->palette().color(QPalette::WindowText), lightText);
+        }
+        QVERIFY(control(u"Label9"_s)->autoFillBackground());
+        QVERIFY(!control(u"Label1"_s)->autoFillBackground());
+
+        const auto *title = control<QLabel>(u"lblTitre"_s);
+        QCOMPARE(title->font().pixelSize(), 20);
+        QCOMPARE(title->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(QFontInfo(title->font()).family(), QFontInfo(QFont(u"Comic Sans MS"_s)).family());
+        QCOMPARE(memo()->font().pixelSize(), 15);
+        QCOMPARE(QFontInfo(button(u"btnGo"_s)->font()).family(), u"MS Sans Serif"_s);
+    }
+
+    void start_focusOnGenerate_emptyBox_copyDisabled()
+    {
+        QCOMPARE(QApplication::focusWidget(), button(u"btnGeneration"_s));
+        QVERIFY(memo()->toPlainText().isEmpty());
+        QVERIFY(!button(u"btnCopier"_s)->isEnabled());
+        QVERIFY(vanne);
+        for (const SlotDraw &draw : drawOrder)
+            QVERIFY((*vanne.*draw.slot).isEmpty());
+    }
+
+    void tab_followsTabPositions_skippingDisabledCopy()
+    {
+        const QStringList before{u"Memo1"_s, u"btnQuitter"_s, u"btnGo"_s, u"btnGeneration"_s};
+        for (const QString &name : before) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+        button(u"btnGeneration"_s)->click();
+        const QStringList after{u"Memo1"_s, u"btnQuitter"_s, u"btnCopier"_s, u"btnGo"_s};
+        for (const QString &name : after) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"btnCopier"_s);
+    }
+
+    void generate_fillsEverySlot_showsText_enablesCopy()
+    {
+        button(u"btnGeneration"_s)->click();
+        for (const SlotDraw &draw : drawOrder)
+            QVERIFY(builtInWordTables()[draw.table].contains(*vanne.*draw.slot));
+        QCOMPARE(memo()->toPlainText(), displayText(*vanne).replace(u"\r\n"_s, u"\n"_s));
+        QCOMPARE(memo()->document()->blockCount(), 3);
+        QVERIFY(button(u"btnCopier"_s)->isEnabled());
+    }
+
+    void generateAgain_replacesTextAndSlots_ignoringEdits()
+    {
+        button(u"btnGeneration"_s)->click();
+        memo()->setFocus();
+        QTest::keyClicks(memo(), u"retouche"_s);
+        const Tvanne generated = *vanne;
+        QCOMPARE(displayText(generated), displayText(*vanne));
+        QVERIFY(memo()->toPlainText().contains(u"retouche"_s));
+
+        QSet<QString> texts;
+        for (int i = 0; i < 5; ++i) {
+            button(u"btnGeneration"_s)->click();
+            QCOMPARE(memo()->toPlainText(), displayText(*vanne).replace(u"\r\n"_s, u"\n"_s));
+            texts.insert(displayText(*vanne));
+        }
+        QVERIFY(texts.size() > 1);
+        QVERIFY(button(u"btnCopier"_s)->isEnabled());
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect");
+        const int none = Qt::NoModifier;
+        const int alt = Qt::AltModifier;
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("Alt+G on a button") << u"btnQuitter"_s << int(Qt::Key_G) << alt << u"generates"_s;
+        QTest::newRow("Alt+G in the box") << u"Memo1"_s << int(Qt::Key_G) << alt << u"generates"_s;
+        QTest::newRow("g on a button") << u"btnGo"_s << int(Qt::Key_G) << none << u"generates"_s;
+        QTest::newRow("G on a button") << u"btnGeneration"_s << int(Qt::Key_G) << shift << u"generates"_s;
+        QTest::newRow("g in the box") << u"Memo1"_s << int(Qt::Key_G) << none << u"types"_s;
+        QTest::newRow("Enter") << u"btnGeneration"_s << int(Qt::Key_Return) << none << u"generates"_s;
+        QTest::newRow("keypad Enter") << u"btnGeneration"_s << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"generates"_s;
+        QTest::newRow("Space") << u"btnGeneration"_s << int(Qt::Key_Space) << none << u"generates"_s;
+        QTest::newRow("Enter on Quitter") << u"btnQuitter"_s << int(Qt::Key_Return) << none << u"quits"_s;
+        QTest::newRow("Escape") << u"btnGeneration"_s << int(Qt::Key_Escape) << none << u"nothing"_s;
+        QTest::newRow("Alt+C while disabled") << u"btnGeneration"_s << int(Qt::Key_C) << alt << u"nothing"_s;
+        QTest::newRow("c while disabled") << u"btnGeneration"_s << int(Qt::Key_C) << none << u"nothing"_s;
+        QTest::newRow("Alt+Q in the box") << u"Memo1"_s << int(Qt::Key_Q) << alt << u"quits"_s;
+        QTest::newRow("q on a button") << u"btnGeneration"_s << int(Qt::Key_Q) << none << u"quits"_s;
+        QTest::newRow("Q on a button") << u"btnGo"_s << int(Qt::Key_Q) << shift << u"quits"_s;
+        QTest::newRow("q in the box") << u"Memo1"_s << int(Qt::Key_Q) << none << u"types"_s;
+        QTest::newRow("Ctrl+Q") << u"btnGeneration"_s << int(Qt::Key_Q) << int(Qt::ControlModifier) << u"nothing"_s;
+    }
+
+    void keys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        QWidget *target = control(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(200); // longer than a button's animated press
+
+        QCOMPARE(form->isVisible(), effect != u"quits"_s);
+        QCOMPARE(memo()->toPlainText().isEmpty(), effect == u"nothing"_s || effect == u"quits"_s);
+        QCOMPARE(button(u"btnCopier"_s)->isEnabled(), effect == u"generates"_s);
+        if (effect == u"types"_s)
+            QCOMPARE(memo()->toPlainText().size(), 1);
+    }
+
+    void copyMnemonic_worksOnceEnabled()
+    {
+        bool copied = false;
+        connect(button(u"btnCopier"_s), &QPushButton::clicked, this, [&copied] { copied = true; });
+        QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(200);
+        QVERIFY(!copied);
+        button(u"btnGeneration"_s)->click();
+        QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(copied);
+    }
+
+    void toolTips_showOnEnabledButtonsOnly()
+    {
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+        QPushButton *copy = button(u"btnCopier"_s);
+        QHelpEvent onCopy(QEvent::ToolTip, {5, 5}, copy->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(copy, &onCopy);
+        QVERIFY(!QToolTip::isVisible());
+
+        QPushButton *go = button(u"btnGo"_s);
+        QHelpEvent onGo(QEvent::ToolTip, {5, 5}, go->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(go, &onGo);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), u";-)"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4000);
+    }
+
+    void closing_freesTablesAndRecord()
+    {
+        QVERIFY(tableau1 && tableau12 && vanne);
+        QCOMPARE(tableau4->size(), 18);
+        form.reset();
+        for (const auto *table : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6,
+                                  &tableau7, &tableau8, &tableau9, &tableau10, &tableau11, &tableau12})
+            QVERIFY(!*table);
+        QVERIFY(!vanne);
+    }
+};
+
+ALGARADIX_WIDGET_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,14 @@
+// Widget tests run inside the program's own application object, error box and fonts included.
+#pragma once
+
+#include "application.h"
+
+#include <QTest>
+
+#define ALGARADIX_WIDGET_TEST_MAIN(TestObject)                                                    \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        Application app(argc, argv);                                                               \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
