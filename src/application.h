@@ -1,9 +1,7 @@
-// The application object: program name, fonts, and the error box every handler's error goes to.
+// The application object: the program's name, icon, fonts and tooltip timing.
 #pragma once
 
 #include <QApplication>
-
-#include <exception>
 
 class Application : public QApplication
 {
@@ -11,13 +9,4 @@ class Application : public QApplication
 
 public:
     Application(int &argc, char **argv);
-
-    // An error raised by any event handler ends that handler and lands here: the loop goes on.
-    bool notify(QObject *receiver, QEvent *event) override;
-
-    // Modal box titled with the program name; the focus goes back where it was.
-    static void showError(const std::exception &error);
-
-    // For a window that could not even be built: nothing is left to go back to.
-    static void showFatalError(const std::exception &error);
 };

@@ -1,5 +1,6 @@
 // Algaradix: composes random joke insults, in French.
 #include "application.h"
+#include "errorbox.h"
 #include "ui/generateur.h"
 
 int main(int argc, char *argv[])
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
         Form1.show();
         return app.exec();
     } catch (const std::exception &error) {
-        Application::showFatalError(error);
+        showFatalErrorBox(error);
         return 1;
     }
 }

@@ -3,7 +3,7 @@
 #include "buttonkeys.h"
 #include "buttontips.h"
 #include "fonts.h"
-#include "application.h"
+#include "errorbox.h"
 #include "maker.h"
 
 #include <QFrame>
@@ -95,18 +95,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     new ButtonKeys(buttons, this);
     new ButtonTips(buttons, this);
 
-    connect(btnGeneration, &QPushButton::clicked, this, &TForm1::btnGenerationClick);
-    connect(btnQuitter, &QPushButton::clicked, this, &TForm1::btnQuitterClick);
+    connectHandler(btnGeneration, &QPushButton::clicked, this, &TForm1::btnGenerationClick);
+    connectHandler(btnQuitter, &QPushButton::clicked, this, &TForm1::btnQuitterClick);
 
     btnGeneration->setFocus();
     keepFixedSizeButMaximisable();
 
     // As for any other handler, an error here goes to the error box and the window still opens.
-    try {
-        FormCreate();
-    } catch (const std::exception &error) {
-        Application::showError(error);
-    }
+    runHandler([this] { FormCreate(); });
 }
 
 TForm1::~TForm1()

@@ -1,3 +1,4 @@
+#include "errorbox.h"
 #include "widgettestmain.h"
 
 #include <QLineEdit>
@@ -32,16 +33,26 @@ void closeNextBox(SeenBox &seen)
     });
     poll->start(10);
 }
+
+struct Failing : QObject
+{
+    int calls = 0;
+    void save()
+    {
+        ++calls;
+        throw std::runtime_error("Accès au fichier refusé");
+    }
+};
 } // namespace
 
-class TestApplication : public QObject
+class TestErrorBox : public QObject
 {
     Q_OBJECT
 
 private slots:
     void applicationName_isTheProgramName()
     {
-        QCOMPARE(QApplication::applicationName(), u"tst_application"_s);
+        QCOMPARE(QApplication::applicationName(), u"tst_errorbox"_s);
     }
 
     void errorInHandler_showsErrorBox_andProgramGoesOn()
@@ -50,11 +61,8 @@ private slots:
         auto *failing = new QPushButton(u"Sauver"_s, &window);
         auto *other = new QLineEdit(&window);
         other->move(0, 40);
-        int clicks = 0;
-        connect(failing, &QPushButton::clicked, &window, [&clicks] {
-            ++clicks;
-            throw std::runtime_error("Accès au fichier refusé");
-        });
+        Failing handler;
+        connectHandler(failing, &QPushButton::clicked, &handler, &Failing::save);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         failing->setFocus();
@@ -63,8 +71,8 @@ private slots:
             SeenBox seen;
             closeNextBox(seen);
             QTest::keyClick(failing, Qt::Key_Space);
-            QCOMPARE(clicks, attempt);
-            QCOMPARE(seen.title, u"tst_application"_s);
+            QCOMPARE(handler.calls, attempt);
+            QCOMPARE(seen.title, u"tst_errorbox"_s);
             QCOMPARE(seen.text, u"Accès au fichier refusé."_s);
             QCOMPARE(seen.icon, QMessageBox::Critical);
             QCOMPARE(seen.buttons, 1);
@@ -78,5 +86,5 @@ private slots:
     }
 };
 
-ALGARADIX_WIDGET_TEST_MAIN(TestApplication)
-#include "tst_application.moc"
+ALGARADIX_WIDGET_TEST_MAIN(TestErrorBox)
+#include "tst_errorbox.moc"
