@@ -1,0 +1,199 @@
+#include "desktop.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int startTimeoutMs = 20000;
+
+// A test killed half-way must not leave its X server and window manager behind.
+void endWithTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+} // namespace
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+Desktop::Desktop()
+{
+    if (startServer())
+        startWindowManager();
+}
+
+Desktop::~Desktop()
+{
+    for (QProcess *process : {&m_windowManager, &m_server}) {
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+        process->waitForFinished(5000);
+    }
+}
+
+bool Desktop::startServer()
+{
+    // Nothing reads what the two servers log: a full pipe would stall them.
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    endWithTest(m_server);
+    endWithTest(m_windowManager);
+    // -displayfd picks a free display and prints its number once the server accepts clients.
+    m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s,
+                               u"-dpi"_s, u"96"_s, u"-nolisten"_s, u"tcp"_s});
+    if (!m_server.waitForStarted(startTimeoutMs)) {
+        m_failure = u"Xvfb ne démarre pas : "_s + m_server.errorString();
+        return false;
+    }
+    QByteArray display;
+    waitUntil([&] {
+        m_server.waitForReadyRead(100);
+        display += m_server.readAllStandardOutput();
+        return display.endsWith('\n') || m_server.state() != QProcess::Running;
+    }, startTimeoutMs);
+    if (!display.endsWith('\n')) {
+        m_failure = u"Xvfb n'a pas donné de numéro d'écran"_s;
+        return false;
+    }
+
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(display.trimmed()));
+    m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    m_environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtimeDir.path());
+    for (const QString &name : {u"WAYLAND_DISPLAY"_s, u"QT_SCALE_FACTOR"_s, u"QT_SCREEN_SCALE_FACTORS"_s})
+        m_environment.remove(name);
+    return true;
+}
+
+bool Desktop::startWindowManager()
+{
+    m_windowManager.setProcessEnvironment(m_environment);
+    m_windowManager.start(u"openbox"_s, {});
+    const bool managing = waitUntil([this] {
+        return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains("window id");
+    }, startTimeoutMs);
+    if (!managing)
+        m_failure = u"openbox ne démarre pas"_s;
+    return managing;
+}
+
+QByteArray Desktop::run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+bool Desktop::succeeds(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+QString Desktop::waitForWindow(const QString &title)
+{
+    // xdotool takes a POSIX regular expression, where \\' would be an anchor: escape only what
+    // is special there.
+    QString exactTitle = title;
+    exactTitle.replace(QRegularExpression(u"([.\\[\\]()*+?{}|^$\\\\])"_s), u"\\\\1"_s);
+    exactTitle = u'^' + exactTitle + u'$';
+    QString window;
+    waitUntil([&] {
+        window = QString::fromLatin1(
+            run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, exactTitle}).trimmed());
+        return !window.isEmpty();
+    }, startTimeoutMs);
+    return window.section(u'\n', 0, 0);
+}
+
+QSize Desktop::clientSize(const QString &window)
+{
+    const QString info = QString::fromLatin1(run(u"xwininfo"_s, {u"-id"_s, window}));
+    const auto width = QRegularExpression(u"Width: (\\d+)"_s).match(info);
+    const auto height = QRegularExpression(u"Height: (\\d+)"_s).match(info);
+    return {width.captured(1).toInt(), height.captured(1).toInt()};
+}
+
+void Desktop::keys(const QString &window, const QStringList &keys)
+{
+    run(u"xdotool"_s, QStringList{u"windowactivate"_s, u"--sync"_s, window, u"key"_s,
+                                  u"--delay"_s, u"50"_s} + keys);
+}
+
+void Desktop::type(const QString &window, const QString &text)
+{
+    run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window, u"type"_s, u"--delay"_s, u"50"_s,
+                       text});
+}
+
+void Desktop::click(const QString &window, QPoint position)
+{
+    run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window, u"mousemove"_s, u"--window"_s,
+                       window, QString::number(position.x()), QString::number(position.y()),
+                       u"click"_s, u"1"_s});
+}
+
+QByteArray Desktop::clipboard()
+{
+    return run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+}
+
+void Desktop::setClipboard(const QByteArray &text)
+{
+    // xclip goes to the background and serves the selection until another program takes it.
+    QProcess xclip;
+    xclip.setProcessEnvironment(m_environment);
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s});
+    xclip.write(text);
+    xclip.closeWriteChannel();
+    xclip.waitForFinished();
+    waitUntil([&] { return clipboard() == text; }, 5000);
+}
+
+std::unique_ptr<QProcess> Desktop::start(const QString &program, const QString &workingDirectory,
+                                         const QProcessEnvironment &extra)
+{
+    auto process = std::make_unique<QProcess>();
+    endWithTest(*process);
+    QProcessEnvironment environment = m_environment;
+    environment.insert(extra);
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(workingDirectory);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, {});
+    process->waitForStarted();
+    return process;
+}
+
+void Desktop::screenshot(const QString &window, const QString &path)
+{
+    run(u"import"_s, {u"-window"_s, window, path});
+}

@@ -1,0 +1,59 @@
+// A real X desktop for tests: an Xvfb server at 96 dpi with openbox, and the command-line tools
+// that drive it as a user would (xdotool, xclip, wmctrl, xprop, xwininfo, import).
+#pragma once
+
+#include <QPoint>
+#include <QProcess>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
+
+class Desktop
+{
+    Q_DISABLE_COPY_MOVE(Desktop)
+
+public:
+    Desktop();
+    ~Desktop();
+
+    // Empty when the server and the window manager are up; else what went wrong.
+    QString failure() const { return m_failure; }
+
+    QProcessEnvironment environment() const { return m_environment; }
+
+    // Runs a tool on this display and returns what it printed; an empty result when it fails.
+    QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+    bool succeeds(const QString &program, const QStringList &arguments);
+
+    // Starts a program on this display, its output going to the test's.
+    std::unique_ptr<QProcess> start(const QString &program, const QString &workingDirectory,
+                                    const QProcessEnvironment &extra = {});
+
+    // The id of the visible top-level window titled exactly `title`, waiting for it to appear.
+    QString waitForWindow(const QString &title);
+    QSize clientSize(const QString &window);
+
+    void keys(const QString &window, const QStringList &keys);
+    void type(const QString &window, const QString &text);
+    void click(const QString &window, QPoint position);
+
+    QByteArray clipboard();
+    void setClipboard(const QByteArray &text);
+
+    void screenshot(const QString &window, const QString &path);
+
+private:
+    bool startServer();
+    bool startWindowManager();
+
+    QProcess m_server;
+    QProcess m_windowManager;
+    QTemporaryDir m_runtimeDir;
+    QProcessEnvironment m_environment;
+    QString m_failure;
+};

@@ -1,0 +1,176 @@
+// The real program on a real X desktop, driven by keyboard and mouse as a user would.
+#include "desktop.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString caption = u"UVK - L'algaradix v1.0"_s;
+const QByteArray sentinel = "rien de copié";
+const QPoint inMemo{100, 260};
+} // namespace
+
+class TestDesktopWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<QTemporaryDir> workDir;
+    std::unique_ptr<QProcess> program;
+    QString window;
+
+    void startProgram()
+    {
+        workDir = std::make_unique<QTemporaryDir>();
+        program = desktop->start(QStringLiteral(ALGARADIX_BINARY), workDir->path());
+        window = desktop->waitForWindow(caption);
+        QVERIFY2(!window.isEmpty(), "the window never showed");
+    }
+
+    // What the text box holds, read the way a user would: select all, copy, paste elsewhere.
+    QByteArray memoText()
+    {
+        desktop->setClipboard(sentinel);
+        desktop->click(window, inMemo);
+        desktop->keys(window, {u"ctrl+a"_s, u"ctrl+c"_s});
+        QByteArray text;
+        waitUntil([&] { return (text = desktop->clipboard()) != sentinel; }, 2000);
+        return text == sentinel ? QByteArray() : text;
+    }
+
+    bool endsWithStatusZero()
+    {
+        return program->waitForFinished(5000) && program->exitStatus() == QProcess::NormalExit
+               && program->exitCode() == 0;
+    }
+
+    static bool isInsult(const QByteArray &text)
+    {
+        static const QRegularExpression twoSentences(u"^.+, .+, .+ et .+\\. \\n\\n.+\\.$"_s);
+        return twoSentences.match(QString::fromUtf8(text)).hasMatch();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        desktop = std::make_unique<Desktop>();
+        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+    }
+
+    void init() { startProgram(); }
+
+    void cleanup()
+    {
+        if (program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished();
+        }
+    }
+
+    void start_showsWindowOfDesignedSize_withHintsThatBlockResizing()
+    {
+        QCOMPARE(desktop->clientSize(window), QSize(506, 376));
+        const QByteArray hints = desktop->run(u"xprop"_s, {u"-id"_s, window, u"WM_NORMAL_HINTS"_s});
+        QVERIFY2(hints.contains("minimum size: 506 by 376"), hints);
+        QVERIFY2(hints.contains("base size: 506 by 376"), hints);
+        QVERIFY2(hints.contains("resize increment: 100000 by 100000"), hints);
+        const QByteArray actions =
+            desktop->run(u"xprop"_s, {u"-id"_s, window, u"_NET_WM_ALLOWED_ACTIONS"_s});
+        QVERIFY2(actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"), actions);
+        const QByteArray windowClass = desktop->run(u"xprop"_s, {u"-id"_s, window, u"WM_CLASS"_s});
+        QVERIFY2(windowClass.contains("\"algaradix\""), windowClass);
+
+        const QString shots = QDir::current().absoluteFilePath(u"screenshots"_s);
+        QDir().mkpath(shots);
+        desktop->screenshot(window, shots + u"/start.png"_s);
+        desktop->keys(window, {u"alt+g"_s});
+        QVERIFY(isInsult(memoText()));
+        desktop->keys(window, {u"shift+Tab"_s});
+        desktop->screenshot(window, shots + u"/insult.png"_s);
+    }
+
+    void generateKeys_showAnInsult_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("Alt+G") << QStringList{u"alt+g"_s};
+        QTest::newRow("g on the focused button") << QStringList{u"g"_s};
+        QTest::newRow("G on the focused button") << QStringList{u"shift+g"_s};
+        QTest::newRow("g on Quitter") << QStringList{u"Tab"_s, u"Tab"_s, u"g"_s};
+        QTest::newRow("Enter") << QStringList{u"Return"_s};
+        QTest::newRow("Space") << QStringList{u"space"_s};
+    }
+
+    void generateKeys_showAnInsult()
+    {
+        QFETCH(QStringList, keys);
+        desktop->keys(window, keys);
+        const QByteArray text = memoText();
+        QVERIFY2(isInsult(text), text);
+    }
+
+    void escape_pressesNothing()
+    {
+        desktop->keys(window, {u"Escape"_s});
+        QVERIFY(!program->waitForFinished(500));
+        QCOMPARE(memoText(), QByteArray());
+        QCOMPARE(desktop->clientSize(window), QSize(506, 376));
+    }
+
+    void quitKeys_endWithStatusZero_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("Alt+Q") << QStringList{u"alt+q"_s};
+        QTest::newRow("q on the focused button") << QStringList{u"q"_s};
+        QTest::newRow("Q on the focused button") << QStringList{u"shift+q"_s};
+        QTest::newRow("Alt+Q in the text box") << QStringList{u"Tab"_s, u"alt+q"_s};
+    }
+
+    void quitKeys_endWithStatusZero()
+    {
+        QFETCH(QStringList, keys);
+        desktop->keys(window, keys);
+        QVERIFY(endsWithStatusZero());
+    }
+
+    void closeButton_endsWithStatusZero()
+    {
+        desktop->run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window});
+        QVERIFY(endsWithStatusZero());
+    }
+
+    void qInTextBox_isTyped()
+    {
+        desktop->click(window, inMemo);
+        desktop->type(window, u"Qq"_s);
+        QVERIFY(!program->waitForFinished(300));
+        QCOMPARE(memoText(), QByteArray("Qq"));
+        desktop->keys(window, {u"alt+g"_s});
+        QVERIFY(isInsult(memoText()));
+    }
+
+    void maximise_keepsEveryControlInPlace()
+    {
+        const QString before = workDir->filePath(u"before.png"_s);
+        const QString after = workDir->filePath(u"after.png"_s);
+        desktop->screenshot(window, before);
+        QVERIFY(desktop->succeeds(u"wmctrl"_s, {u"-i"_s, u"-r"_s, window, u"-b"_s,
+                                                u"add,maximized_vert,maximized_horz"_s}));
+        QVERIFY(waitUntil([&] { return desktop->clientSize(window).width() == 1024; }, 5000));
+        QVERIFY(desktop->clientSize(window).height() > 376);
+        desktop->screenshot(window, after);
+
+        const QImage designed = QImage(before).convertToFormat(QImage::Format_RGB32);
+        const QImage maximised = QImage(after).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(designed.size(), QSize(506, 376));
+        QCOMPARE(maximised.copy(designed.rect()), designed);
+        // The added area is the window's black.
+        QCOMPARE(maximised.pixelColor(800, 600), QColor(Qt::black));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopWindow)
+#include "tst_desktop_window.moc"
