@@ -6,3 +6,13 @@ QString makerSiteAddress()
 {
     return u"http://vanneurs.test"_s;
 }
+
+QString makerName()
+{
+    return u"Les Vanneurs Kamikazes"_s;
+}
+
+QString makerNotice()
+{
+    return u"© 2003-2026, tous droits réservés"_s;
+}

@@ -5,3 +5,7 @@
 
 // "http://" and the maker's host name, without a trailing slash.
 QString makerSiteAddress();
+
+// The credit rows of the journal's banner.
+QString makerName();
+QString makerNotice();

@@ -1,39 +1,15 @@
+#include "boxwatcher.h"
 #include "errorbox.h"
 #include "widgettestmain.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-struct SeenBox
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-};
-
-// Closes the next modal box as soon as it shows, noting what it showed.
-void closeNextBox(SeenBox &seen)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size())};
-        box->accept();
-        poll->deleteLater();
-    });
-    poll->start(10);
-}
-
 struct Failing : QObject
 {
     int calls = 0;

@@ -96,6 +96,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     new ButtonTips(buttons, this);
 
     connectHandler(btnGeneration, &QPushButton::clicked, this, &TForm1::btnGenerationClick);
+    connectHandler(btnCopier, &QPushButton::clicked, this, &TForm1::btnCopierClick);
     connectHandler(btnQuitter, &QPushButton::clicked, this, &TForm1::btnQuitterClick);
 
     btnGeneration->setFocus();

@@ -4,6 +4,7 @@
 #include "generator/randomdraw.h"
 #include "generator/uvanne.h"
 #include "generator/wordtables.h"
+#include "journal/journalfile.h"
 
 #include <QWidget>
 
@@ -32,6 +33,10 @@ private:
     QString GenererPartieTexte(int index, const WordTable &table);
     void btnGenerationClick();
 
+    // Journal
+    void btnCopierClick();
+    void ecrireFichier(const QString &line);
+
     void btnQuitterClick();
 
     QLabel *addLabel(const char *name, const QString &text, QPoint position);
@@ -56,6 +61,8 @@ private:
     QPushButton *btnGo;
 
     RandomDraw m_hasard;
+    // In the working directory, wherever that is when a line is written.
+    const JournalFile m_journal{QStringLiteral("Insultes.txt")};
 };
 
 // Created by the window's creation handler, destroyed by its destruction handler.

@@ -1,0 +1,24 @@
+// The window's copy/save command: clipboard, then journal.
+#include "ui/generateur.h"
+
+#include "journallines.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+
+void TForm1::btnCopierClick()
+{
+    // The text stays selected; it shows once the box has the focus again.
+    Memo1->selectAll();
+    // An empty box leaves the clipboard as it was, as a copy of nothing does.
+    if (const QString text = Memo1->toPlainText(); !text.isEmpty())
+        QGuiApplication::clipboard()->setText(clipboardText(text));
+    for (const QString &line : journalEntry(*vanne))
+        ecrireFichier(line);
+}
+
+void TForm1::ecrireFichier(const QString &line)
+{
+    m_journal.appendLine(line);
+}

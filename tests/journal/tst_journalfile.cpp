@@ -1,0 +1,235 @@
+#include "journal/journalfile.h"
+#include "journal/journallines.h"
+#include "workedexample.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QByteArray bannerBytes()
+{
+    QByteArray bytes;
+    for (const QString &line : journalBanner())
+        bytes += toWindows1252(line) + "\r\n";
+    return bytes;
+}
+
+void save(const JournalFile &journal, const Tvanne &vanne)
+{
+    for (const QString &line : journalEntry(vanne))
+        journal.appendLine(line);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+enum class Fault {
+    ReadOnlyJournal,
+    NoCreateInDirectory,
+    DirectoryNamedJournal,
+    TooManyOpenFiles,
+    FullDisk,
+    FailureInBanner,
+    DanglingLink,
+    LinkLoop,
+};
+} // namespace
+
+class TestJournalFile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString journalPath() const { return dir->filePath(u"Insultes.txt"_s); }
+
+    // Saves once through the probe, in `dir`, and returns what it printed.
+    QStringList probeSave(const QStringList &options)
+    {
+        QProcess probe;
+        probe.setWorkingDirectory(dir->path());
+        probe.start(QStringLiteral(JOURNAL_PROBE), options);
+        if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+            return {u"the probe failed"_s};
+        return QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+    }
+
+    void cleanup()
+    {
+        ::chmod(QFile::encodeName(dir->path()), 0700);
+        dir.reset();
+    }
+
+    void firstSave_writesBannerThenEntry_byteForByte()
+    {
+        save(JournalFile(journalPath()), workedExample());
+        const QByteArray bytes = contentOf(journalPath());
+        QVERIFY(bytes.startsWith("     ********************************************\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 29);
+        QCOMPARE(bytes.count('\n'), 29);
+        QCOMPARE(bytes, bannerBytes() + workedExampleEntryBytes);
+        QVERIFY(bytes.contains("peur \xe0 un novembre"));
+    }
+
+    void secondSave_appendsTheSameNineLines_withoutBanner()
+    {
+        const JournalFile journal(journalPath());
+        save(journal, workedExample());
+        save(journal, workedExample());
+        QCOMPARE(contentOf(journalPath()),
+                 bannerBytes() + workedExampleEntryBytes + workedExampleEntryBytes);
+    }
+
+    void emptyExistingJournal_getsNoBanner()
+    {
+        QFile(journalPath()).open(QIODevice::WriteOnly);
+        save(JournalFile(journalPath()), workedExample());
+        QCOMPARE(contentOf(journalPath()), workedExampleEntryBytes);
+    }
+
+    void deletedJournal_isRecreatedBannerFirst()
+    {
+        const JournalFile journal(journalPath());
+        save(journal, workedExample());
+        QVERIFY(QFile::remove(journalPath()));
+        save(journal, workedExample());
+        QCOMPARE(contentOf(journalPath()), bannerBytes() + workedExampleEntryBytes);
+    }
+
+    void unwritableText_isRefused_andNothingWritten()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 JournalFile(journalPath()).appendLine(u"✓"_s));
+        QVERIFY(!QFile::exists(journalPath()));
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("afterFailure");
+        QTest::addColumn<QByteArray>("afterMend");
+        const QStringList unprivileged{u"--unprivileged"_s};
+        const QByteArray earlier = "d\xe9j\xe0 l\xe0\r\n";
+        const QByteArray fresh = bannerBytes() + workedExampleEntryBytes;
+        const QByteArray absent = "<absent>";
+        QTest::newRow("read-only journal")
+            << Fault::ReadOnlyJournal << unprivileged << u"Accès au fichier refusé"_s << earlier
+            << earlier + workedExampleEntryBytes;
+        QTest::newRow("directory where no file may be created")
+            << Fault::NoCreateInDirectory << unprivileged << u"Accès au fichier refusé"_s
+            << absent << fresh;
+        QTest::newRow("directory named Insultes.txt")
+            << Fault::DirectoryNamedJournal << QStringList() << u"Accès au fichier refusé"_s
+            << absent << fresh;
+        QTest::newRow("too many open files")
+            << Fault::TooManyOpenFiles << QStringList{u"--max-open-files"_s}
+            << u"Trop de fichiers ouverts"_s << absent << fresh;
+        QTest::newRow("full disk")
+            << Fault::FullDisk << QStringList() << u"Erreur E/S 28"_s << QByteArray() << fresh;
+        QTest::newRow("failure in the banner")
+            << Fault::FailureInBanner << QStringList{u"--max-file-size"_s, u"120"_s}
+            << u"Erreur E/S 27"_s << bannerBytes().left(120)
+            << bannerBytes().left(120) + workedExampleEntryBytes;
+        QTest::newRow("journal vanished: link to nothing")
+            << Fault::DanglingLink << QStringList() << u"Fichier introuvable"_s << absent << fresh;
+        QTest::newRow("invalid name: link loop")
+            << Fault::LinkLoop << QStringList() << u"Nom de fichier incorrect"_s << absent << fresh;
+    }
+
+    void faults()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, afterFailure);
+        QFETCH(QByteArray, afterMend);
+        const QByteArray path = QFile::encodeName(journalPath());
+        const QByteArray folder = QFile::encodeName(dir->path());
+
+        switch (fault) {
+        case Fault::ReadOnlyJournal: {
+            QFile file(journalPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(afterFailure);
+            file.close();
+            QCOMPARE(::chmod(path, 0444), 0);
+            QCOMPARE(::chmod(folder, 0777), 0);
+            break;
+        }
+        case Fault::NoCreateInDirectory:
+            QCOMPARE(::chmod(folder, 0555), 0);
+            break;
+        case Fault::DirectoryNamedJournal:
+            QVERIFY(QDir(dir->path()).mkdir(u"Insultes.txt"_s));
+            break;
+        case Fault::FullDisk:
+            QVERIFY(QFile::link(u"/dev/full"_s, journalPath()));
+            break;
+        case Fault::DanglingLink:
+            QVERIFY(QFile::link(dir->filePath(u"nulle-part.txt"_s), journalPath()));
+            break;
+        case Fault::LinkLoop:
+            QVERIFY(QFile::link(journalPath(), journalPath()));
+            break;
+        case Fault::TooManyOpenFiles:
+        case Fault::FailureInBanner:
+            break;
+        }
+
+        QCOMPARE(probeSave(options), QStringList({message, u"no-fd-left"_s}));
+        if (fault != Fault::FullDisk)
+            QCOMPARE(contentOf(journalPath()), afterFailure);
+
+        switch (fault) {
+        case Fault::ReadOnlyJournal:
+            QCOMPARE(::chmod(path, 0666), 0);
+            break;
+        case Fault::NoCreateInDirectory:
+            QCOMPARE(::chmod(folder, 0777), 0);
+            break;
+        case Fault::DirectoryNamedJournal:
+            QVERIFY(QDir(dir->path()).rmdir(u"Insultes.txt"_s));
+            break;
+        case Fault::FullDisk:
+        case Fault::DanglingLink:
+        case Fault::LinkLoop:
+            QVERIFY(QFile::remove(journalPath()));
+            break;
+        case Fault::TooManyOpenFiles:
+        case Fault::FailureInBanner:
+            break;
+        }
+        QCOMPARE(probeSave(options.contains(u"--unprivileged"_s) ? options : QStringList()),
+                 QStringList({u"ok"_s, u"no-fd-left"_s}));
+        QCOMPARE(contentOf(journalPath()), afterMend);
+    }
+
+    // The read-only case above must fail because of the file's mode, not for any other reason.
+    void unprivilegedSave_worksWhereModesAllowIt()
+    {
+        QCOMPARE(::chmod(QFile::encodeName(dir->path()), 0777), 0);
+        QCOMPARE(probeSave({u"--unprivileged"_s}), QStringList({u"ok"_s, u"no-fd-left"_s}));
+        QCOMPARE(contentOf(journalPath()), bannerBytes() + workedExampleEntryBytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournalFile)
+#include "tst_journalfile.moc"
