@@ -1,0 +1,113 @@
+// Copy/save in the real program on an X desktop: the real clipboard and the journal on disk.
+#include "desktop.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QByteArray sentinel = "rien de copié";
+const QPoint inMemo{100, 260};
+} // namespace
+
+class TestDesktopJournal : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<QTemporaryDir> workDir;
+    std::unique_ptr<QProcess> program;
+    QString window;
+
+    QString journalPath() const { return workDir->filePath(u"Insultes.txt"_s); }
+
+    // The journal as the user's editor would show it once told it is Windows-1252.
+    QStringList decodedJournal()
+    {
+        const QByteArray text =
+            desktop->run(u"iconv"_s, {u"-f"_s, u"WINDOWS-1252"_s, u"-t"_s, u"UTF-8"_s, journalPath()});
+        QStringList lines = QString::fromUtf8(text).split(u"\r\n"_s);
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    QByteArray clipboardOnceChanged()
+    {
+        QByteArray text;
+        waitUntil([&] { return (text = desktop->clipboard()) != sentinel; }, 5000);
+        return text;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        desktop = std::make_unique<Desktop>();
+        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+    }
+
+    void init()
+    {
+        workDir = std::make_unique<QTemporaryDir>();
+        program = desktop->start(QStringLiteral(ALGARADIX_BINARY), workDir->path());
+        window = desktop->waitForWindow(u"UVK - L'algaradix v1.0"_s);
+        QVERIFY2(!window.isEmpty(), "the window never showed");
+        desktop->setClipboard(sentinel);
+    }
+
+    void cleanup()
+    {
+        program->kill();
+        program->waitForFinished();
+    }
+
+    void copyMnemonic_doesNothingBeforeFirstInsult()
+    {
+        desktop->keys(window, {u"alt+c"_s, u"c"_s});
+        QVERIFY(!program->waitForFinished(500));
+        QCOMPARE(desktop->clipboard(), sentinel);
+        QVERIFY(!QFile::exists(journalPath()));
+    }
+
+    void copySave_putsBoxOnClipboard_andJournalsTheInsult()
+    {
+        desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
+        const QString copied = QString::fromUtf8(clipboardOnceChanged());
+        const QStringList sentences = copied.split(u"\r\n\r\n"_s);
+        QCOMPARE(sentences.size(), 2);
+        QVERIFY2(!copied.contains(u'\n') || copied.count(u"\r\n"_s) == copied.count(u'\n'),
+                 qPrintable(copied));
+
+        QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, 5000));
+        const QStringList journal = decodedJournal();
+        QCOMPARE(journal.first(), u"     ********************************************"_s);
+        QCOMPARE(journal[2], u"     *                 ALGARADIX                *"_s);
+        const QStringList entry = journal.mid(20);
+        QCOMPARE(entry[0] + entry[1] + entry[2] + u' ' + entry[3], sentences[0]);
+        QCOMPARE(entry[4], QString());
+        QCOMPARE(entry[5], sentences[1] + u"  "_s);
+        QCOMPARE(entry.mid(6), QStringList({u" "_s, QString(55, u'*'), u" "_s}));
+
+        desktop->keys(window, {u"alt+c"_s});
+        QVERIFY(waitUntil([&] { return decodedJournal().size() == 38; }, 5000));
+        QCOMPARE(decodedJournal().mid(29), entry);
+    }
+
+    void editedBox_reachesClipboard_notJournal()
+    {
+        desktop->keys(window, {u"alt+g"_s});
+        desktop->click(window, inMemo);
+        desktop->keys(window, {u"ctrl+End"_s});
+        desktop->type(window, u" Zut"_s);
+        desktop->keys(window, {u"alt+c"_s});
+        const QString copied = QString::fromUtf8(clipboardOnceChanged());
+        QVERIFY2(copied.endsWith(u". Zut"_s), qPrintable(copied));
+        QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, 5000));
+        QVERIFY(!decodedJournal().join(u'\n').contains(u"Zut"_s));
+        QCOMPARE(decodedJournal()[25], copied.section(u"\r\n\r\n"_s, 1).chopped(4) + u"  "_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopJournal)
+#include "tst_desktop_journal.moc"
