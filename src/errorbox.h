@@ -7,6 +7,7 @@
 #include <functional>
 
 // Modal box titled with the program name; the focus goes back where it was. The loop goes on.
+void showErrorBox(const QString &message);
 void showErrorBox(const std::exception &error);
 
 // For a window that could not even be built: nothing is left to go back to.

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+
 struct SeenBox
 {
     QString title;
@@ -13,14 +15,17 @@ struct SeenBox
     int buttons = 0;
 };
 
-inline void closeNextBox(SeenBox &seen)
+// `beforeClosing` runs while the box shows.
+inline void closeNextBox(SeenBox &seen, const std::function<void()> &beforeClosing = {})
 {
     auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, beforeClosing] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size())};
+        if (beforeClosing)
+            beforeClosing();
         box->accept();
         poll->deleteLater();
     });

@@ -2,6 +2,7 @@
 #include "errorbox.h"
 #include "widgettestmain.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -54,6 +55,14 @@ private slots:
             QCOMPARE(seen.buttons, 1);
             QTRY_COMPARE(QApplication::focusWidget(), failing);
         }
+
+        // Ctrl+C in the box copies its message.
+        SeenBox seen;
+        closeNextBox(seen, [] {
+            QTest::keySequence(QApplication::activeModalWidget(), QKeySequence::Copy);
+        });
+        QTest::keyClick(failing, Qt::Key_Space);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"Accès au fichier refusé."_s);
 
         // The loop still delivers input to the rest of the window.
         other->setFocus();

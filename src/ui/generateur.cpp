@@ -98,6 +98,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     connectHandler(btnGeneration, &QPushButton::clicked, this, &TForm1::btnGenerationClick);
     connectHandler(btnCopier, &QPushButton::clicked, this, &TForm1::btnCopierClick);
     connectHandler(btnQuitter, &QPushButton::clicked, this, &TForm1::btnQuitterClick);
+    connectHandler(btnGo, &QPushButton::clicked, this, &TForm1::btnGoClick);
+    connect(&m_pageOpener, &PageOpener::failed, this, qOverload<const QString &>(&showErrorBox));
 
     btnGeneration->setFocus();
     keepFixedSizeButMaximisable();
@@ -114,6 +116,11 @@ TForm1::~TForm1()
 void TForm1::btnQuitterClick()
 {
     close();
+}
+
+void TForm1::btnGoClick()
+{
+    m_pageOpener.open(makerSiteAddress() + u"/hello.html"_s);
 }
 
 QLabel *TForm1::addLabel(const char *name, const QString &text, QPoint position)

@@ -5,6 +5,7 @@
 #include "generator/uvanne.h"
 #include "generator/wordtables.h"
 #include "journal/journalfile.h"
+#include "pageopener.h"
 
 #include <QWidget>
 
@@ -38,6 +39,7 @@ private:
     void ecrireFichier(const QString &line);
 
     void btnQuitterClick();
+    void btnGoClick();
 
     QLabel *addLabel(const char *name, const QString &text, QPoint position);
     QPushButton *addButton(const char *name, const QString &text, const QRect &geometry,
@@ -63,6 +65,7 @@ private:
     RandomDraw m_hasard;
     // In the working directory, wherever that is when a line is written.
     const JournalFile m_journal{QStringLiteral("Insultes.txt")};
+    PageOpener m_pageOpener;
 };
 
 // Created by the window's creation handler, destroyed by its destruction handler.
