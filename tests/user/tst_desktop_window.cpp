@@ -152,6 +152,18 @@ private slots:
         QVERIFY(isInsult(memoText()));
     }
 
+    void screenAt144Dpi_scalesTheWholeWindow()
+    {
+        cleanup();
+        const QStringList resources{u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
+                                    u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t144\n"_s};
+        QVERIFY(desktop->succeeds(u"xprop"_s, resources));
+        startProgram();
+        desktop->succeeds(u"xprop"_s, {u"-root"_s, u"-remove"_s, u"RESOURCE_MANAGER"_s});
+        QCOMPARE(desktop->clientSize(window), QSize(759, 564));
+        desktop->screenshot(window, QDir::current().absoluteFilePath(u"screenshots/144dpi.png"_s));
+    }
+
     void maximise_keepsEveryControlInPlace()
     {
         const QString before = workDir->filePath(u"before.png"_s);
