@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#define ALGARADIX_WIDGET_TEST_MAIN(TestObject)                                                    \
+#define ALGARADIX_WIDGET_TEST_MAIN(TestObject)                                                     \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         Application app(argc, argv);                                                               \

@@ -9,5 +9,6 @@ int RandomDraw::below(int bound)
 
 std::uint32_t RandomDraw::timeOfDaySeed()
 {
-    return static_cast<std::uint32_t>(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
+    return static_cast<std::uint32_t>(
+        QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
 }

@@ -62,7 +62,9 @@ QByteArray withLineEnd(const QString &line)
 
 bool isJournal(const QByteArray &path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return ::stat(path.constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
@@ -73,8 +75,7 @@ int openForAppend(const QByteArray &path)
 } // namespace
 
 JournalError::JournalError(int errorNumber)
-    : std::runtime_error(journalErrorMessage(errorNumber).toStdString()),
-      m_errorNumber(errorNumber)
+    : std::runtime_error(journalErrorMessage(errorNumber).toStdString())
 {
 }
 

@@ -10,10 +10,6 @@ class JournalError : public std::runtime_error
 {
 public:
     explicit JournalError(int errorNumber);
-    int errorNumber() const { return m_errorNumber; }
-
-private:
-    int m_errorNumber;
 };
 
 // The error box's message for a system error number; numbers without a message of their own

@@ -12,6 +12,10 @@ ButtonKeys::ButtonKeys(const QList<QAbstractButton *> &buttons, QObject *parent)
 
 bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Shortcut) {
+        static_cast<QAbstractButton *>(watched)->click();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -20,14 +24,14 @@ bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
         return false;
 
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        static_cast<QAbstractButton *>(watched)->animateClick();
+        static_cast<QAbstractButton *>(watched)->click();
         return true;
     }
     for (QAbstractButton *button : std::as_const(m_buttons)) {
         const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
-        if (button->isEnabled() && !mnemonic.isEmpty()
-            && mnemonic[0].key() == Qt::Key(key->key())) {
-            button->animateClick();
+        if (button->isEnabled() && !mnemonic.isEmpty() &&
+            mnemonic[0].key() == Qt::Key(key->key())) {
+            button->click();
             return true;
         }
     }

@@ -7,7 +7,7 @@
 namespace {
 constexpr int restBeforeTipMs = 500;
 constexpr int tipShownMs = 2500;
-}
+} // namespace
 
 ButtonTips::ButtonTips(const QList<QAbstractButton *> &buttons, QObject *parent) : QObject(parent)
 {

@@ -2,8 +2,8 @@
 
 #include "buttonkeys.h"
 #include "buttontips.h"
-#include "fonts.h"
 #include "errorbox.h"
+#include "fonts.h"
 #include "maker.h"
 
 #include <QFrame>
@@ -48,9 +48,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
                       {24, 96});
     Label4 = addLabel("Label4", u"Vous voudriez avoir la répartie qui tue de la mort qui calme ?"_s,
                       {24, 128});
-    Label6 = addLabel("Label6",
-                      u"Alors l'Algaradix est pour vous. Cliquez, Copiez, Collez, et envoyez lui !"_s,
-                      {24, 152});
+    Label6 = addLabel(
+        "Label6", u"Alors l'Algaradix est pour vous. Cliquez, Copiez, Collez, et envoyez lui !"_s,
+        {24, 152});
     Label7 = addLabel("Label7",
                       u"Si par la suite vous voulez vous faire pardonner, la B.Z.E. est LE "
                       u"complément idéal "_s,

@@ -102,6 +102,6 @@ void PageOpener::open(const QString &address)
         if (!reaped || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             return;
         emit failed(openerFailureMessage(errors, WIFEXITED(status) ? WEXITSTATUS(status)
-                                                                    : 128 + WTERMSIG(status)));
+                                                                   : 128 + WTERMSIG(status)));
     });
 }

@@ -27,7 +27,8 @@ private slots:
             double chiSquare = 0;
             for (int count : hits) {
                 QVERIFY(count > 0);
-                chiSquare += double(count - drawsPerEntry) * (count - drawsPerEntry) / drawsPerEntry;
+                chiSquare +=
+                    double(count - drawsPerEntry) * (count - drawsPerEntry) / drawsPerEntry;
             }
             // At most 17 degrees of freedom: 45 lies far beyond the 99.9th percentile (40.8).
             QVERIFY2(chiSquare < 45, qPrintable(QString::number(chiSquare)));

@@ -32,7 +32,8 @@ private slots:
         QTest::newRow("digit") << 3 << 7 << u"qui chausse du 2"_s;
         QTest::newRow("hyphen and capitals") << 3 << 10 << u"QI-déficient"_s;
         QTest::newRow("elided ending") << 4 << 1 << u"tu n'es qu'"_s;
-        QTest::newRow("grave accent") << 4 << 11 << u"ton nom dans le dico renvoie à la définition d'"_s;
+        QTest::newRow("grave accent")
+            << 4 << 11 << u"ton nom dans le dico renvoie à la définition d'"_s;
         QTest::newRow("last of tableau4") << 4 << 17 << u"tu as le profil type d'"_s;
         QTest::newRow("cedilla") << 5 << 0 << u"un suceur de glaçons"_s;
         QTest::newRow("circumflex") << 5 << 14 << u"un abîme de rien tout vide"_s;
@@ -55,10 +56,7 @@ private slots:
         QCOMPARE(builtInWordTables()[table - 1].at(index), entry);
     }
 
-    void trailingSpaceEntry_is29Characters()
-    {
-        QCOMPARE(builtInWordTables()[9].at(0).size(), 29);
-    }
+    void trailingSpaceEntry_is29Characters() { QCOMPARE(builtInWordTables()[9].at(0).size(), 29); }
 
     void noTable_holdsTheSameTextTwice()
     {

@@ -72,7 +72,8 @@ private slots:
         memo()->insertPlainText(u"\nSigné : moi"_s);
         const Tvanne generated = *vanne;
         button(u"btnCopier"_s)->click();
-        QCOMPARE(QGuiApplication::clipboard()->text(), displayText(generated) + u"\r\nSigné : moi"_s);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 displayText(generated) + u"\r\nSigné : moi"_s);
         QCOMPARE(journalContent(), journalOf(journalBanner() + journalEntry(generated)));
     }
 

@@ -114,8 +114,7 @@ private slots:
 
     void unwritableText_isRefused_andNothingWritten()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 JournalFile(journalPath()).appendLine(u"✓"_s));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, JournalFile(journalPath()).appendLine(u"✓"_s));
         QVERIFY(!QFile::exists(journalPath()));
     }
 
@@ -134,8 +133,8 @@ private slots:
             << Fault::ReadOnlyJournal << unprivileged << u"Accès au fichier refusé"_s << earlier
             << earlier + workedExampleEntryBytes;
         QTest::newRow("directory where no file may be created")
-            << Fault::NoCreateInDirectory << unprivileged << u"Accès au fichier refusé"_s
-            << absent << fresh;
+            << Fault::NoCreateInDirectory << unprivileged << u"Accès au fichier refusé"_s << absent
+            << fresh;
         QTest::newRow("directory named Insultes.txt")
             << Fault::DirectoryNamedJournal << QStringList() << u"Accès au fichier refusé"_s
             << absent << fresh;

@@ -3,12 +3,14 @@
 #include "generator/composition.h"
 #include "ui/generateur.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +20,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<TForm1> form;
+    QTemporaryDir workDir; // where the copy command's journal goes
 
     template <class T = QWidget> T *control(const QString &name) const
     {
@@ -30,6 +33,8 @@ class TestMainWindow : public QObject
     QPushButton *button(const QString &name) const { return control<QPushButton>(name); }
 
 private slots:
+    void initTestCase() { QVERIFY(QDir::setCurrent(workDir.path())); }
+
     void init()
     {
         form = std::make_unique<TForm1>();
@@ -81,8 +86,8 @@ private slots:
         QFETCH(QSize, tolerance);
         const QRect actual = control(name)->geometry();
         QCOMPARE(actual.topLeft(), geometry.topLeft());
-        QVERIFY2(qAbs(actual.width() - geometry.width()) <= tolerance.width()
-                     && qAbs(actual.height() - geometry.height()) <= tolerance.height(),
+        QVERIFY2(qAbs(actual.width() - geometry.width()) <= tolerance.width() &&
+                     qAbs(actual.height() - geometry.height()) <= tolerance.height(),
                  qPrintable(u"%1 × %2"_s.arg(actual.width()).arg(actual.height())));
     }
 
@@ -95,9 +100,10 @@ private slots:
                                        << u"Cliquer ici pour générer une Insulte."_s;
         QTest::newRow("btnQuitter") << u"btnQuitter"_s << u"&Quitter"_s
                                     << u"Quitte le programme le temps d'une pause café."_s;
-        QTest::newRow("btnCopier") << u"btnCopier"_s << u"&Copier/Sauver"_s
-                                   << u"Ecrit l'insulte générée dans le fichier \"Insultes.txt\" et "
-                                      u"fait un \"copier\" celle-ci."_s;
+        QTest::newRow("btnCopier")
+            << u"btnCopier"_s << u"&Copier/Sauver"_s
+            << u"Ecrit l'insulte générée dans le fichier \"Insultes.txt\" et "
+               u"fait un \"copier\" celle-ci."_s;
         QTest::newRow("btnGo") << u"btnGo"_s << u"?"_s << u";-)"_s;
         QTest::newRow("lblTitre") << u"lblTitre"_s << u"Algaradix. v1.0"_s << QString();
         QTest::newRow("Label3 ends with a space")
@@ -207,23 +213,34 @@ private slots:
         const int none = Qt::NoModifier;
         const int alt = Qt::AltModifier;
         const int shift = Qt::ShiftModifier;
-        QTest::newRow("Alt+G on a button") << u"btnQuitter"_s << int(Qt::Key_G) << alt << u"generates"_s;
+        QTest::newRow("Alt+G on a button")
+            << u"btnQuitter"_s << int(Qt::Key_G) << alt << u"generates"_s;
         QTest::newRow("Alt+G in the box") << u"Memo1"_s << int(Qt::Key_G) << alt << u"generates"_s;
         QTest::newRow("g on a button") << u"btnGo"_s << int(Qt::Key_G) << none << u"generates"_s;
-        QTest::newRow("G on a button") << u"btnGeneration"_s << int(Qt::Key_G) << shift << u"generates"_s;
+        QTest::newRow("G on a button")
+            << u"btnGeneration"_s << int(Qt::Key_G) << shift << u"generates"_s;
         QTest::newRow("g in the box") << u"Memo1"_s << int(Qt::Key_G) << none << u"types"_s;
-        QTest::newRow("Enter") << u"btnGeneration"_s << int(Qt::Key_Return) << none << u"generates"_s;
-        QTest::newRow("keypad Enter") << u"btnGeneration"_s << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"generates"_s;
-        QTest::newRow("Space") << u"btnGeneration"_s << int(Qt::Key_Space) << none << u"generates"_s;
-        QTest::newRow("Enter on Quitter") << u"btnQuitter"_s << int(Qt::Key_Return) << none << u"quits"_s;
-        QTest::newRow("Escape") << u"btnGeneration"_s << int(Qt::Key_Escape) << none << u"nothing"_s;
-        QTest::newRow("Alt+C while disabled") << u"btnGeneration"_s << int(Qt::Key_C) << alt << u"nothing"_s;
-        QTest::newRow("c while disabled") << u"btnGeneration"_s << int(Qt::Key_C) << none << u"nothing"_s;
+        QTest::newRow("Enter") << u"btnGeneration"_s << int(Qt::Key_Return) << none
+                               << u"generates"_s;
+        QTest::newRow("keypad Enter") << u"btnGeneration"_s << int(Qt::Key_Enter)
+                                      << int(Qt::KeypadModifier) << u"generates"_s;
+        QTest::newRow("Space") << u"btnGeneration"_s << int(Qt::Key_Space) << none
+                               << u"generates"_s;
+        QTest::newRow("Enter on Quitter")
+            << u"btnQuitter"_s << int(Qt::Key_Return) << none << u"quits"_s;
+        QTest::newRow("Escape") << u"btnGeneration"_s << int(Qt::Key_Escape) << none
+                                << u"nothing"_s;
+        QTest::newRow("Alt+C while disabled")
+            << u"btnGeneration"_s << int(Qt::Key_C) << alt << u"nothing"_s;
+        QTest::newRow("c while disabled")
+            << u"btnGeneration"_s << int(Qt::Key_C) << none << u"nothing"_s;
         QTest::newRow("Alt+Q in the box") << u"Memo1"_s << int(Qt::Key_Q) << alt << u"quits"_s;
-        QTest::newRow("q on a button") << u"btnGeneration"_s << int(Qt::Key_Q) << none << u"quits"_s;
+        QTest::newRow("q on a button")
+            << u"btnGeneration"_s << int(Qt::Key_Q) << none << u"quits"_s;
         QTest::newRow("Q on a button") << u"btnGo"_s << int(Qt::Key_Q) << shift << u"quits"_s;
         QTest::newRow("q in the box") << u"Memo1"_s << int(Qt::Key_Q) << none << u"types"_s;
-        QTest::newRow("Ctrl+Q") << u"btnGeneration"_s << int(Qt::Key_Q) << int(Qt::ControlModifier) << u"nothing"_s;
+        QTest::newRow("Ctrl+Q") << u"btnGeneration"_s << int(Qt::Key_Q) << int(Qt::ControlModifier)
+                                << u"nothing"_s;
     }
 
     void keys()
@@ -235,7 +252,6 @@ private slots:
         QWidget *target = control(focus);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QTest::qWait(200); // longer than a button's animated press
 
         QCOMPARE(form->isVisible(), effect != u"quits"_s);
         QCOMPARE(memo()->toPlainText().isEmpty(), effect == u"nothing"_s || effect == u"quits"_s);
@@ -249,11 +265,11 @@ private slots:
         bool copied = false;
         connect(button(u"btnCopier"_s), &QPushButton::clicked, this, [&copied] { copied = true; });
         QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
-        QTest::qWait(200);
         QVERIFY(!copied);
-        button(u"btnGeneration"_s)->click();
+        // Right after generating by key, as a quick typist would.
+        QTest::keyClick(form.get(), Qt::Key_G, Qt::AltModifier);
         QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
-        QTRY_VERIFY(copied);
+        QVERIFY(copied);
     }
 
     void toolTips_showOnEnabledButtonsOnly()
@@ -277,8 +293,9 @@ private slots:
         QVERIFY(tableau1 && tableau12 && vanne);
         QCOMPARE(tableau4->size(), 18);
         form.reset();
-        for (const auto *table : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6,
-                                  &tableau7, &tableau8, &tableau9, &tableau10, &tableau11, &tableau12})
+        for (const auto *table :
+             {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
+              &tableau8, &tableau9, &tableau10, &tableau11, &tableau12})
             QVERIFY(!*table);
         QVERIFY(!vanne);
     }

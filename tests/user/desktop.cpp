@@ -62,11 +62,13 @@ bool Desktop::startServer()
         return false;
     }
     QByteArray display;
-    waitUntil([&] {
-        m_server.waitForReadyRead(100);
-        display += m_server.readAllStandardOutput();
-        return display.endsWith('\n') || m_server.state() != QProcess::Running;
-    }, startTimeoutMs);
+    waitUntil(
+        [&] {
+            m_server.waitForReadyRead(100);
+            display += m_server.readAllStandardOutput();
+            return display.endsWith('\n') || m_server.state() != QProcess::Running;
+        },
+        startTimeoutMs);
     if (!display.endsWith('\n')) {
         m_failure = u"Xvfb n'a pas donné de numéro d'écran"_s;
         return false;
@@ -76,7 +78,8 @@ bool Desktop::startServer()
     m_environment.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(display.trimmed()));
     m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     m_environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtimeDir.path());
-    for (const QString &name : {u"WAYLAND_DISPLAY"_s, u"QT_SCALE_FACTOR"_s, u"QT_SCREEN_SCALE_FACTORS"_s})
+    for (const QString &name :
+         {u"WAYLAND_DISPLAY"_s, u"QT_SCALE_FACTOR"_s, u"QT_SCREEN_SCALE_FACTORS"_s})
         m_environment.remove(name);
     return true;
 }
@@ -85,9 +88,12 @@ bool Desktop::startWindowManager()
 {
     m_windowManager.setProcessEnvironment(m_environment);
     m_windowManager.start(u"openbox"_s, {});
-    const bool managing = waitUntil([this] {
-        return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains("window id");
-    }, startTimeoutMs);
+    const bool managing = waitUntil(
+        [this] {
+            return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
+                .contains("window id");
+        },
+        startTimeoutMs);
     if (!managing)
         m_failure = u"openbox ne démarre pas"_s;
     return managing;
@@ -98,8 +104,8 @@ QByteArray Desktop::run(const QString &program, const QStringList &arguments, in
     QProcess process;
     process.setProcessEnvironment(m_environment);
     process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
         return {};
@@ -112,8 +118,8 @@ bool Desktop::succeeds(const QString &program, const QStringList &arguments)
     QProcess process;
     process.setProcessEnvironment(m_environment);
     process.start(program, arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 QString Desktop::waitForWindow(const QString &title)
@@ -124,11 +130,14 @@ QString Desktop::waitForWindow(const QString &title)
     exactTitle.replace(QRegularExpression(u"([.\\[\\]()*+?{}|^$\\\\])"_s), u"\\\\1"_s);
     exactTitle = u'^' + exactTitle + u'$';
     QString window;
-    waitUntil([&] {
-        window = QString::fromLatin1(
-            run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, exactTitle}).trimmed());
-        return !window.isEmpty();
-    }, startTimeoutMs);
+    waitUntil(
+        [&] {
+            window = QString::fromLatin1(
+                run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, exactTitle})
+                    .trimmed());
+            return !window.isEmpty();
+        },
+        startTimeoutMs);
     return window.section(u'\n', 0, 0);
 }
 
@@ -142,21 +151,22 @@ QSize Desktop::clientSize(const QString &window)
 
 void Desktop::keys(const QString &window, const QStringList &keys)
 {
-    run(u"xdotool"_s, QStringList{u"windowactivate"_s, u"--sync"_s, window, u"key"_s,
-                                  u"--delay"_s, u"50"_s} + keys);
+    run(u"xdotool"_s,
+        QStringList{u"windowactivate"_s, u"--sync"_s, window, u"key"_s, u"--delay"_s, u"50"_s} +
+            keys);
 }
 
 void Desktop::type(const QString &window, const QString &text)
 {
-    run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window, u"type"_s, u"--delay"_s, u"50"_s,
-                       text});
+    run(u"xdotool"_s,
+        {u"windowactivate"_s, u"--sync"_s, window, u"type"_s, u"--delay"_s, u"50"_s, text});
 }
 
 void Desktop::click(const QString &window, QPoint position)
 {
-    run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window, u"mousemove"_s, u"--window"_s,
-                       window, QString::number(position.x()), QString::number(position.y()),
-                       u"click"_s, u"1"_s});
+    run(u"xdotool"_s,
+        {u"windowactivate"_s, u"--sync"_s, window, u"mousemove"_s, u"--window"_s, window,
+         QString::number(position.x()), QString::number(position.y()), u"click"_s, u"1"_s});
 }
 
 QByteArray Desktop::clipboard()

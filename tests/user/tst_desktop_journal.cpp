@@ -1,43 +1,30 @@
 // Copy/save in the real program on an X desktop: the real clipboard and the journal on disk.
-#include "desktop.h"
+#include "runningprogram.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QByteArray sentinel = "rien de copié";
-const QPoint inMemo{100, 260};
-} // namespace
-
 class TestDesktopJournal : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<QTemporaryDir> workDir;
-    std::unique_ptr<QProcess> program;
+    std::unique_ptr<RunningProgram> program;
     QString window;
 
-    QString journalPath() const { return workDir->filePath(u"Insultes.txt"_s); }
+    QString journalPath() const { return program->filePath(u"Insultes.txt"_s); }
 
     // The journal as the user's editor would show it once told it is Windows-1252.
     QStringList decodedJournal()
     {
-        const QByteArray text =
-            desktop->run(u"iconv"_s, {u"-f"_s, u"WINDOWS-1252"_s, u"-t"_s, u"UTF-8"_s, journalPath()});
+        const QByteArray text = desktop->run(
+            u"iconv"_s, {u"-f"_s, u"WINDOWS-1252"_s, u"-t"_s, u"UTF-8"_s, journalPath()});
         QStringList lines = QString::fromUtf8(text).split(u"\r\n"_s);
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return lines;
-    }
-
-    QByteArray clipboardOnceChanged()
-    {
-        QByteArray text;
-        waitUntil([&] { return (text = desktop->clipboard()) != sentinel; }, 5000);
-        return text;
     }
 
 private slots:
@@ -49,31 +36,26 @@ private slots:
 
     void init()
     {
-        workDir = std::make_unique<QTemporaryDir>();
-        program = desktop->start(QStringLiteral(ALGARADIX_BINARY), workDir->path());
-        window = desktop->waitForWindow(u"UVK - L'algaradix v1.0"_s);
+        program = std::make_unique<RunningProgram>(*desktop);
+        window = program->window();
         QVERIFY2(!window.isEmpty(), "the window never showed");
-        desktop->setClipboard(sentinel);
+        program->setClipboardSentinel();
     }
 
-    void cleanup()
-    {
-        program->kill();
-        program->waitForFinished();
-    }
+    void cleanup() { program.reset(); }
 
     void copyMnemonic_doesNothingBeforeFirstInsult()
     {
         desktop->keys(window, {u"alt+c"_s, u"c"_s});
-        QVERIFY(!program->waitForFinished(500));
-        QCOMPARE(desktop->clipboard(), sentinel);
+        QVERIFY(!program->process().waitForFinished(500));
+        QCOMPARE(program->newClipboard(), QByteArray());
         QVERIFY(!QFile::exists(journalPath()));
     }
 
     void copySave_putsBoxOnClipboard_andJournalsTheInsult()
     {
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
-        const QString copied = QString::fromUtf8(clipboardOnceChanged());
+        const QString copied = QString::fromUtf8(program->newClipboard());
         const QStringList sentences = copied.split(u"\r\n\r\n"_s);
         QCOMPARE(sentences.size(), 2);
         QVERIFY2(!copied.contains(u'\n') || copied.count(u"\r\n"_s) == copied.count(u'\n'),
@@ -97,11 +79,11 @@ private slots:
     void editedBox_reachesClipboard_notJournal()
     {
         desktop->keys(window, {u"alt+g"_s});
-        desktop->click(window, inMemo);
+        program->clickInMemo();
         desktop->keys(window, {u"ctrl+End"_s});
         desktop->type(window, u" Zut"_s);
         desktop->keys(window, {u"alt+c"_s});
-        const QString copied = QString::fromUtf8(clipboardOnceChanged());
+        const QString copied = QString::fromUtf8(program->newClipboard());
         QVERIFY2(copied.endsWith(u". Zut"_s), qPrintable(copied));
         QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, 5000));
         QVERIFY(!decodedJournal().join(u'\n').contains(u"Zut"_s));

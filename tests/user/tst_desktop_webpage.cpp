@@ -1,19 +1,17 @@
 // The "?" button of the real program on an X desktop, with a stand-in for the desktop's opener.
-#include "desktop.h"
+#include "runningprogram.h"
 
 #include <QFile>
 #include <QTest>
 
-#include <cstring>
 #include <csignal>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString pageAddress = u"http://vanneurs.test/hello.html"_s;
-const QByteArray sentinel = "rien de copié";
 const QPoint onGo{476, 356};
-const QPoint inMemo{100, 260};
 } // namespace
 
 class TestDesktopWebPage : public QObject
@@ -21,11 +19,11 @@ class TestDesktopWebPage : public QObject
     Q_OBJECT
 
     std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<QTemporaryDir> workDir;
-    std::unique_ptr<QProcess> program;
+    std::unique_ptr<QTemporaryDir> openerDir;
+    std::unique_ptr<RunningProgram> program;
     QString window;
 
-    QString logPath() const { return workDir->filePath(u"opener.log"_s); }
+    QString logPath() const { return openerDir->filePath(u"opener.log"_s); }
 
     QStringList openerCalls() const
     {
@@ -37,19 +35,19 @@ class TestDesktopWebPage : public QObject
 
     void startProgram(const QProcessEnvironment &opener)
     {
-        workDir = std::make_unique<QTemporaryDir>();
+        openerDir = std::make_unique<QTemporaryDir>();
         QProcessEnvironment environment = opener;
         environment.insert(u"OPENER_LOG"_s, logPath());
-        program = desktop->start(QStringLiteral(ALGARADIX_BINARY), workDir->path(), environment);
-        window = desktop->waitForWindow(u"UVK - L'algaradix v1.0"_s);
+        program = std::make_unique<RunningProgram>(*desktop, environment);
+        window = program->window();
         QVERIFY2(!window.isEmpty(), "the window never showed");
     }
 
     static QProcessEnvironment standIn(const QString &message = {}, int exitStatus = 0)
     {
         QProcessEnvironment environment;
-        environment.insert(u"PATH"_s, QStringLiteral(OPENER_DIR) + u':'
-                                          + qEnvironmentVariable("PATH"));
+        environment.insert(u"PATH"_s,
+                           QStringLiteral(OPENER_DIR) + u':' + qEnvironmentVariable("PATH"));
         if (!message.isEmpty())
             environment.insert(u"OPENER_MESSAGE"_s, message);
         environment.insert(u"OPENER_EXIT"_s, QString::number(exitStatus));
@@ -62,26 +60,19 @@ class TestDesktopWebPage : public QObject
         const QString box = desktop->waitForWindow(u"algaradix"_s);
         if (box.isEmpty())
             return u"<no error box>"_s;
-        desktop->setClipboard(sentinel);
+        program->setClipboardSentinel();
         desktop->keys(box, {u"ctrl+c"_s});
-        QByteArray copied;
-        waitUntil([&] { return (copied = desktop->clipboard()) != sentinel; }, 3000);
+        const QByteArray copied = program->newClipboard();
         desktop->keys(box, {u"Return"_s});
-        waitUntil([&] { return desktop->run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s,
-                                                          u"--name"_s, u"^algaradix$"_s})
-                                   .isEmpty(); },
-                  3000);
+        waitUntil(
+            [&] {
+                return desktop
+                    ->run(u"xdotool"_s,
+                          {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^algaradix$"_s})
+                    .isEmpty();
+            },
+            3000);
         return QString::fromUtf8(copied);
-    }
-
-    QByteArray memoText()
-    {
-        desktop->setClipboard(sentinel);
-        desktop->click(window, inMemo);
-        desktop->keys(window, {u"ctrl+a"_s, u"ctrl+c"_s, u"shift+Tab"_s});
-        QByteArray text;
-        waitUntil([&] { return (text = desktop->clipboard()) != sentinel; }, 1500);
-        return text;
     }
 
 private slots:
@@ -91,29 +82,25 @@ private slots:
         QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
     }
 
-    void cleanup()
-    {
-        program->kill();
-        program->waitForFinished();
-    }
+    void cleanup() { program.reset(); }
 
     void click_opensThePageOnce_andChangesNothingElse()
     {
         startProgram(standIn());
         desktop->keys(window, {u"alt+g"_s});
-        const QByteArray insult = memoText();
+        const QByteArray insult = program->memoText();
         QVERIFY(insult.contains(" et "));
 
         desktop->click(window, onGo);
         QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, 5000));
         QCOMPARE(openerCalls(), QStringList{pageAddress});
-        QCOMPARE(memoText(), insult);
+        QCOMPARE(program->memoText(), insult);
 
         desktop->click(window, onGo);
         QVERIFY(waitUntil([&] { return openerCalls().size() == 2; }, 5000));
         QTest::qWait(300);
         QCOMPARE(openerCalls(), QStringList({pageAddress, pageAddress}));
-        QVERIFY(!QFile::exists(workDir->filePath(u"Insultes.txt"_s)));
+        QVERIFY(!QFile::exists(program->filePath(u"Insultes.txt"_s)));
     }
 
     void spaceOnFocusedButton_opensThePage()
@@ -123,7 +110,7 @@ private slots:
         desktop->keys(window, {u"Tab"_s, u"Tab"_s, u"Tab"_s, u"space"_s});
         QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, 5000));
         QCOMPARE(openerCalls(), QStringList{pageAddress});
-        QCOMPARE(memoText(), sentinel);
+        QCOMPARE(program->memoText(), QByteArray());
     }
 
     void failingOpener_showsErrorBox_data()
@@ -132,8 +119,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("its own message, trimmed")
             << standIn(u"Aucun navigateur trouvé. \n"_s, 3) << u"Aucun navigateur trouvé."_s;
-        QTest::newRow("no message")
-            << standIn({}, 3) << u"Un outil nécessaire est introuvable."_s;
+        QTest::newRow("no message") << standIn({}, 3) << u"Un outil nécessaire est introuvable."_s;
         QProcessEnvironment noOpener;
         noOpener.insert(u"PATH"_s, u"/nonexistent"_s);
         QTest::newRow("no opener at all")
@@ -149,7 +135,7 @@ private slots:
         QCOMPARE(errorBoxText(), shown);
         // The program goes on.
         desktop->keys(window, {u"alt+g"_s});
-        QVERIFY(memoText().contains(" et "));
+        QVERIFY(program->memoText().contains(" et "));
     }
 
     void quitting_neitherWaitsForNorStopsTheOpener()
@@ -167,9 +153,9 @@ private slots:
         QVERIFY(opener > 0);
 
         desktop->keys(window, {u"alt+q"_s});
-        QVERIFY(program->waitForFinished(2000));
-        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program->exitCode(), 0);
+        QVERIFY(program->process().waitForFinished(2000));
+        QCOMPARE(program->process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->process().exitCode(), 0);
         QCOMPARE(::kill(opener, 0), 0);
         ::kill(opener, SIGTERM);
         QFile::remove(pidFile);

@@ -1,5 +1,5 @@
 // The real program on a real X desktop, driven by keyboard and mouse as a user would.
-#include "desktop.h"
+#include "runningprogram.h"
 
 #include <QDir>
 #include <QImage>
@@ -8,44 +8,20 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QString caption = u"UVK - L'algaradix v1.0"_s;
-const QByteArray sentinel = "rien de copié";
-const QPoint inMemo{100, 260};
-} // namespace
-
 class TestDesktopWindow : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<QTemporaryDir> workDir;
-    std::unique_ptr<QProcess> program;
+    std::unique_ptr<RunningProgram> program;
     QString window;
 
     void startProgram()
     {
-        workDir = std::make_unique<QTemporaryDir>();
-        program = desktop->start(QStringLiteral(ALGARADIX_BINARY), workDir->path());
-        window = desktop->waitForWindow(caption);
+        program.reset();
+        program = std::make_unique<RunningProgram>(*desktop);
+        window = program->window();
         QVERIFY2(!window.isEmpty(), "the window never showed");
-    }
-
-    // What the text box holds, read the way a user would: select all, copy, paste elsewhere.
-    QByteArray memoText()
-    {
-        desktop->setClipboard(sentinel);
-        desktop->click(window, inMemo);
-        desktop->keys(window, {u"ctrl+a"_s, u"ctrl+c"_s});
-        QByteArray text;
-        waitUntil([&] { return (text = desktop->clipboard()) != sentinel; }, 2000);
-        return text == sentinel ? QByteArray() : text;
-    }
-
-    bool endsWithStatusZero()
-    {
-        return program->waitForFinished(5000) && program->exitStatus() == QProcess::NormalExit
-               && program->exitCode() == 0;
     }
 
     static bool isInsult(const QByteArray &text)
@@ -63,13 +39,7 @@ private slots:
 
     void init() { startProgram(); }
 
-    void cleanup()
-    {
-        if (program->state() != QProcess::NotRunning) {
-            program->kill();
-            program->waitForFinished();
-        }
-    }
+    void cleanup() { program.reset(); }
 
     void start_showsWindowOfDesignedSize_withHintsThatBlockResizing()
     {
@@ -88,7 +58,7 @@ private slots:
         QDir().mkpath(shots);
         desktop->screenshot(window, shots + u"/start.png"_s);
         desktop->keys(window, {u"alt+g"_s});
-        QVERIFY(isInsult(memoText()));
+        QVERIFY(isInsult(program->memoText()));
         desktop->keys(window, {u"shift+Tab"_s});
         desktop->screenshot(window, shots + u"/insult.png"_s);
     }
@@ -108,15 +78,15 @@ private slots:
     {
         QFETCH(QStringList, keys);
         desktop->keys(window, keys);
-        const QByteArray text = memoText();
+        const QByteArray text = program->memoText();
         QVERIFY2(isInsult(text), text);
     }
 
     void escape_pressesNothing()
     {
         desktop->keys(window, {u"Escape"_s});
-        QVERIFY(!program->waitForFinished(500));
-        QCOMPARE(memoText(), QByteArray());
+        QVERIFY(!program->process().waitForFinished(500));
+        QCOMPARE(program->memoText(), QByteArray());
         QCOMPARE(desktop->clientSize(window), QSize(506, 376));
     }
 
@@ -133,30 +103,34 @@ private slots:
     {
         QFETCH(QStringList, keys);
         desktop->keys(window, keys);
-        QVERIFY(endsWithStatusZero());
+        QVERIFY(program->endsWithStatusZero());
     }
 
     void closeButton_endsWithStatusZero()
     {
         desktop->run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window});
-        QVERIFY(endsWithStatusZero());
+        QVERIFY(program->endsWithStatusZero());
     }
 
     void qInTextBox_isTyped()
     {
-        desktop->click(window, inMemo);
+        program->clickInMemo();
         desktop->type(window, u"Qq"_s);
-        QVERIFY(!program->waitForFinished(300));
-        QCOMPARE(memoText(), QByteArray("Qq"));
+        QVERIFY(!program->process().waitForFinished(300));
+        QCOMPARE(program->memoText(), QByteArray("Qq"));
         desktop->keys(window, {u"alt+g"_s});
-        QVERIFY(isInsult(memoText()));
+        QVERIFY(isInsult(program->memoText()));
     }
 
     void screenAt144Dpi_scalesTheWholeWindow()
     {
-        cleanup();
-        const QStringList resources{u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
-                                    u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t144\n"_s};
+        const QStringList resources{u"-root"_s,
+                                    u"-f"_s,
+                                    u"RESOURCE_MANAGER"_s,
+                                    u"8s"_s,
+                                    u"-set"_s,
+                                    u"RESOURCE_MANAGER"_s,
+                                    u"Xft.dpi:\t144\n"_s};
         QVERIFY(desktop->succeeds(u"xprop"_s, resources));
         startProgram();
         desktop->succeeds(u"xprop"_s, {u"-root"_s, u"-remove"_s, u"RESOURCE_MANAGER"_s});
@@ -166,8 +140,8 @@ private slots:
 
     void maximise_keepsEveryControlInPlace()
     {
-        const QString before = workDir->filePath(u"before.png"_s);
-        const QString after = workDir->filePath(u"after.png"_s);
+        const QString before = program->filePath(u"before.png"_s);
+        const QString after = program->filePath(u"after.png"_s);
         desktop->screenshot(window, before);
         QVERIFY(desktop->succeeds(u"wmctrl"_s, {u"-i"_s, u"-r"_s, window, u"-b"_s,
                                                 u"add,maximized_vert,maximized_horz"_s}));

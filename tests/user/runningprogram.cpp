@@ -1,0 +1,52 @@
+#include "runningprogram.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QByteArray sentinel = "rien de copié";
+const QPoint inMemo{100, 260};
+} // namespace
+
+RunningProgram::RunningProgram(Desktop &desktop, const QProcessEnvironment &extra)
+    : m_desktop(desktop),
+      m_process(desktop.start(QStringLiteral(ALGARADIX_BINARY), m_workDir.path(), extra)),
+      m_window(desktop.waitForWindow(u"UVK - L'algaradix v1.0"_s))
+{
+}
+
+RunningProgram::~RunningProgram()
+{
+    m_process->kill();
+    m_process->waitForFinished();
+}
+
+QByteArray RunningProgram::memoText()
+{
+    setClipboardSentinel();
+    clickInMemo();
+    m_desktop.keys(m_window, {u"ctrl+a"_s, u"ctrl+c"_s});
+    return newClipboard();
+}
+
+void RunningProgram::clickInMemo()
+{
+    m_desktop.click(m_window, inMemo);
+}
+
+QByteArray RunningProgram::newClipboard()
+{
+    QByteArray text;
+    waitUntil([&] { return (text = m_desktop.clipboard()) != sentinel; }, 3000);
+    return text == sentinel ? QByteArray() : text;
+}
+
+void RunningProgram::setClipboardSentinel()
+{
+    m_desktop.setClipboard(sentinel);
+}
+
+bool RunningProgram::endsWithStatusZero()
+{
+    return m_process->waitForFinished(5000) && m_process->exitStatus() == QProcess::NormalExit &&
+           m_process->exitCode() == 0;
+}

@@ -1,0 +1,37 @@
+// The program under test, started on a desktop in a working directory of its own.
+#pragma once
+
+#include "desktop.h"
+
+class RunningProgram
+{
+    Q_DISABLE_COPY_MOVE(RunningProgram)
+
+public:
+    // `extra` is added to the program's environment.
+    explicit RunningProgram(Desktop &desktop, const QProcessEnvironment &extra = {});
+    ~RunningProgram();
+
+    // Empty when the main window never showed.
+    QString window() const { return m_window; }
+    QProcess &process() { return *m_process; }
+    QString filePath(const QString &name) const { return m_workDir.filePath(name); }
+
+    void clickInMemo();
+
+    // What the text box holds, read the way a user would: select all, copy, paste elsewhere.
+    QByteArray memoText();
+
+    // The clipboard once something other than what setClipboardSentinel() put there is on it;
+    // empty when nothing came within a few seconds.
+    QByteArray newClipboard();
+    void setClipboardSentinel();
+
+    bool endsWithStatusZero();
+
+private:
+    Desktop &m_desktop;
+    QTemporaryDir m_workDir;
+    std::unique_ptr<QProcess> m_process;
+    QString m_window;
+};
