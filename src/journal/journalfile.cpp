@@ -62,9 +62,7 @@ QByteArray withLineEnd(const QString &line)
 
 bool isJournal(const QByteArray &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return ::stat(path.constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 

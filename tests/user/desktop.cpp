@@ -1,6 +1,7 @@
 #include "desktop.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -48,10 +49,8 @@ Desktop::~Desktop()
 
 bool Desktop::startServer()
 {
-    // Nothing reads what the two servers log: a full pipe would stall them.
+    // Nothing reads what the servers log: a full pipe would stall them.
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
     endWithTest(m_server);
     endWithTest(m_windowManager);
     // -displayfd picks a free display and prints its number once the server accepts clients.
@@ -86,20 +85,33 @@ bool Desktop::startServer()
 
 bool Desktop::startWindowManager()
 {
+    // Now and then, with other desktops starting beside it, openbox does not take the display:
+    // give it a few tries, and say what it said when it never does.
+    const QString log = m_runtimeDir.filePath(u"openbox.log"_s);
     m_windowManager.setProcessEnvironment(m_environment);
-    m_windowManager.start(u"openbox"_s, {});
-    const bool managing = waitUntil(
-        [this] {
-            return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
-                .contains("window id");
-        },
-        startTimeoutMs);
-    if (!managing)
-        m_failure = u"openbox ne démarre pas"_s;
-    return managing;
+    m_windowManager.setStandardOutputFile(log, QIODevice::Append);
+    m_windowManager.setStandardErrorFile(log, QIODevice::Append);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_windowManager.start(u"openbox"_s, {});
+        const bool managing = waitUntil(
+            [this] {
+                return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
+                    .contains("window id");
+            },
+            startTimeoutMs / 2);
+        if (managing)
+            return true;
+        m_windowManager.kill();
+        m_windowManager.waitForFinished();
+    }
+    QFile said(log);
+    said.open(QIODevice::ReadOnly);
+    m_failure = u"openbox ne démarre pas : "_s + QString::fromLocal8Bit(said.readAll().right(2000));
+    return false;
 }
 
-QByteArray Desktop::run(const QString &program, const QStringList &arguments, int timeoutMs)
+std::optional<QByteArray> Desktop::output(const QString &program, const QStringList &arguments,
+                                          int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(m_environment);
@@ -108,18 +120,19 @@ QByteArray Desktop::run(const QString &program, const QStringList &arguments, in
         process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
-        return {};
+        return std::nullopt;
     }
     return process.readAllStandardOutput();
 }
 
+QByteArray Desktop::run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    return output(program, arguments, timeoutMs).value_or(QByteArray());
+}
+
 bool Desktop::succeeds(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(m_environment);
-    process.start(program, arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    return output(program, arguments, 10000).has_value();
 }
 
 QString Desktop::waitForWindow(const QString &title)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
@@ -48,6 +49,9 @@ public:
     void screenshot(const QString &window, const QString &path);
 
 private:
+    // What the tool printed, if it ended well within `timeoutMs`.
+    std::optional<QByteArray> output(const QString &program, const QStringList &arguments,
+                                     int timeoutMs);
     bool startServer();
     bool startWindowManager();
 
