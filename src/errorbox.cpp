@@ -8,10 +8,60 @@
 #include <QPointer>
 #include <QShortcut>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+class DescriptorReserve
+{
+    Q_DISABLE_COPY_MOVE(DescriptorReserve)
+
+public:
+    DescriptorReserve() = default;
+    ~DescriptorReserve() { release(); }
+
+    // Tops the reserve up, as far as the limit lets it.
+    void take()
+    {
+        constexpr std::size_t size = 16;
+        while (m_descriptors.size() < size) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            m_descriptors.push_back(fd);
+        }
+    }
+
+    void release()
+    {
+        for (int fd : m_descriptors)
+            ::close(fd);
+        m_descriptors.clear();
+    }
+
+private:
+    std::vector<int> m_descriptors;
+};
+
+DescriptorReserve &descriptorReserve()
+{
+    static DescriptorReserve reserve;
+    return reserve;
+}
+} // namespace
+
+void reserveDescriptorsForErrorBox()
+{
+    descriptorReserve().take();
+}
 
 void showErrorBox(const QString &message)
 {
+    descriptorReserve().release();
     const QPointer<QWidget> hadFocus = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), errorBoxText(message),
                     QMessageBox::Ok, QApplication::activeWindow());
@@ -20,6 +70,7 @@ void showErrorBox(const QString &message)
     QObject::connect(&copy, &QShortcut::activated, &box,
                      [&box] { QGuiApplication::clipboard()->setText(box.text()); });
     box.exec();
+    descriptorReserve().take();
     if (hadFocus) {
         hadFocus->activateWindow();
         hadFocus->setFocus();

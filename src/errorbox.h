@@ -6,6 +6,10 @@
 #include <exception>
 #include <functional>
 
+// The box needs descriptors of its own (its pixels' shared memory, fonts), also when an error
+// came from having none left: takes a few in reserve, which every box gives back while it shows.
+void reserveDescriptorsForErrorBox();
+
 // Modal box titled with the program name; the focus goes back where it was. The loop goes on.
 void showErrorBox(const QString &message);
 void showErrorBox(const std::exception &error);

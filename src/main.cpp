@@ -5,6 +5,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Taken first, while the lowest descriptor numbers are free.
+    reserveDescriptorsForErrorBox();
     Application app(argc, argv);
     try {
         TForm1 Form1;

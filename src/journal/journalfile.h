@@ -16,20 +16,21 @@ public:
 // show as "Erreur E/S n".
 QString journalErrorMessage(int errorNumber);
 
-// Every byte of the journal is Windows-1252: a text with a character outside it is an error.
-QByteArray toWindows1252(const QString &text);
-
 class JournalFile
 {
 public:
+    // Also makes a file-size limit end a write with an error instead of ending the program.
     explicit JournalFile(const QString &path);
 
-    // Appends `line` and CR LF. A missing journal is created first, with its banner; one that
-    // appears meanwhile is appended to, never truncated. Each line goes to the system in one write,
-    // so the lines of two programs appending at once never mix. Throws JournalError; the file is
-    // closed either way.
+    // Appends `line` and CR LF. A missing journal is created with its banner and this first line
+    // already in it; one that appears meanwhile is appended to, never truncated. No other writer
+    // ever finds the banner incomplete, and each line goes in whole or not at all: a write that
+    // fails takes back what it had written. Two programs appending at once never mix their lines.
+    // Nothing in the way, not even a FIFO without reader, makes it wait for long. Throws
+    // JournalError; the file is closed either way.
     void appendLine(const QString &line) const;
 
 private:
     QByteArray m_path;
+    QByteArray m_directory;
 };

@@ -1,15 +1,18 @@
-// Saves the worked example once to Insultes.txt in the working directory, under the limits its
+// Saves the worked example to Insultes.txt in the working directory, under the limits its
 // options set, and prints what happened: "ok" or the error's message, then whether a file
 // descriptor was left open.
 //   --unprivileged        run as nobody when started as root, so that file modes apply
 //   --max-open-files      allow no more open files than are already open
 //   --max-file-size N     let no file grow past N bytes
+//   --saves N             save N times instead of once, stopping at the first error
+//   --start-when F        wait for the file F to exist before the first save, so that several
+//                         probes can start saving at the same moment
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
 #include "workedexample.h"
 
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <grp.h>
 #include <sys/resource.h>
@@ -29,6 +32,7 @@ int main(int argc, char *argv[])
     rlimit openFiles{};
     ::getrlimit(RLIMIT_NOFILE, &openFiles);
     const int freeBefore = lowestFreeDescriptor();
+    int saves = 1;
 
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--unprivileged") == 0 && ::geteuid() == 0) {
@@ -39,18 +43,25 @@ int main(int argc, char *argv[])
             const rlimit none{rlim_t(freeBefore), openFiles.rlim_max};
             ::setrlimit(RLIMIT_NOFILE, &none);
         } else if (std::strcmp(argv[i], "--max-file-size") == 0 && i + 1 < argc) {
-            std::signal(SIGXFSZ, SIG_IGN);
             const rlim_t bytes = std::strtoul(argv[++i], nullptr, 10);
             const rlimit size{bytes, bytes};
             ::setrlimit(RLIMIT_FSIZE, &size);
+        } else if (std::strcmp(argv[i], "--saves") == 0 && i + 1 < argc) {
+            saves = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--start-when") == 0 && i + 1 < argc) {
+            const char *signal = argv[++i];
+            while (::access(signal, F_OK) != 0)
+                ::usleep(20);
         }
     }
 
     QByteArray result = "ok";
     try {
         const JournalFile journal(QStringLiteral("Insultes.txt"));
-        for (const QString &line : journalEntry(workedExample()))
-            journal.appendLine(line);
+        for (int save = 0; save < saves; ++save) {
+            for (const QString &line : journalEntry(workedExample()))
+                journal.appendLine(line);
+        }
     } catch (const std::exception &error) {
         result = error.what();
     }

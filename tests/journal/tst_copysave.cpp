@@ -4,6 +4,7 @@
 #include "generator/composition.h"
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
+#include "journal/windows1252.h"
 #include "ui/generateur.h"
 
 #include <QClipboard>

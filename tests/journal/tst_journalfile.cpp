@@ -1,5 +1,6 @@
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
+#include "journal/windows1252.h"
 #include "workedexample.h"
 
 #include <QDir>
@@ -33,6 +34,13 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
 }
 
+QByteArrayList sortedLines(const QByteArray &bytes)
+{
+    QByteArrayList lines = bytes.split('\n');
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 enum class Fault {
     ReadOnlyJournal,
     NoCreateInDirectory,
@@ -40,9 +48,15 @@ enum class Fault {
     TooManyOpenFiles,
     FullDisk,
     FailureInBanner,
+    FailureInLine,
     DanglingLink,
     LinkLoop,
+    FifoWithoutReader,
 };
+
+const QByteArray earlier = "d\xe9j\xe0 l\xe0\r\n";
+const QByteArray firstEntryLine =
+    workedExampleEntryBytes.left(workedExampleEntryBytes.indexOf('\n') + 1);
 } // namespace
 
 class TestJournalFile : public QObject
@@ -53,14 +67,28 @@ class TestJournalFile : public QObject
     QString journalPath() const { return dir->filePath(u"Insultes.txt"_s); }
 
     // Saves once through the probe, in `dir`, and returns what it printed.
-    QStringList probeSave(const QStringList &options)
+    QStringList
+    probeSave(const QStringList &options,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess probe;
         probe.setWorkingDirectory(dir->path());
+        probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(JOURNAL_PROBE), options);
         if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
             return {u"the probe failed"_s};
         return QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    static QProcessEnvironment withFaults(const QString &variable, const QString &value)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LD_PRELOAD"_s, QStringLiteral(SYSCALL_FAULTS));
+        // The sanitizer build's runtime would otherwise refuse to come after the preloaded one.
+        environment.insert(u"ASAN_OPTIONS"_s,
+                           environment.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+        environment.insert(variable, value);
+        return environment;
     }
 
 private slots:
@@ -126,7 +154,6 @@ private slots:
         QTest::addColumn<QByteArray>("afterFailure");
         QTest::addColumn<QByteArray>("afterMend");
         const QStringList unprivileged{u"--unprivileged"_s};
-        const QByteArray earlier = "d\xe9j\xe0 l\xe0\r\n";
         const QByteArray fresh = bannerBytes() + workedExampleEntryBytes;
         const QByteArray absent = "<absent>";
         QTest::newRow("read-only journal")
@@ -143,14 +170,24 @@ private slots:
             << u"Trop de fichiers ouverts"_s << absent << fresh;
         QTest::newRow("full disk")
             << Fault::FullDisk << QStringList() << u"Erreur E/S 28"_s << QByteArray() << fresh;
-        QTest::newRow("failure in the banner")
+        // No partial banner: the journal appears only once its banner and first line are whole.
+        QTest::newRow("file-size limit in the banner")
             << Fault::FailureInBanner << QStringList{u"--max-file-size"_s, u"120"_s}
-            << u"Erreur E/S 27"_s << bannerBytes().left(120)
-            << bannerBytes().left(120) + workedExampleEntryBytes;
+            << u"Erreur E/S 27"_s << absent << fresh;
+        // The second line passes the limit half-way: what of it got in is taken back.
+        QTest::newRow("file-size limit in a line")
+            << Fault::FailureInLine
+            << QStringList{u"--max-file-size"_s,
+                           QString::number(earlier.size() + firstEntryLine.size() + 14)}
+            << u"Erreur E/S 27"_s << earlier + firstEntryLine
+            << earlier + firstEntryLine + workedExampleEntryBytes;
         QTest::newRow("journal vanished: link to nothing")
             << Fault::DanglingLink << QStringList() << u"Fichier introuvable"_s << absent << fresh;
         QTest::newRow("invalid name: link loop")
             << Fault::LinkLoop << QStringList() << u"Nom de fichier incorrect"_s << absent << fresh;
+        // ENXIO: opening it does not wait for a reader that never comes.
+        QTest::newRow("FIFO without reader") << Fault::FifoWithoutReader << QStringList()
+                                             << u"Erreur E/S 6"_s << QByteArray() << fresh;
     }
 
     void faults()
@@ -167,7 +204,7 @@ private slots:
         case Fault::ReadOnlyJournal: {
             QFile file(journalPath());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(afterFailure);
+            file.write(earlier);
             file.close();
             QCOMPARE(::chmod(path, 0444), 0);
             QCOMPARE(::chmod(folder, 0777), 0);
@@ -188,13 +225,22 @@ private slots:
         case Fault::LinkLoop:
             QVERIFY(QFile::link(journalPath(), journalPath()));
             break;
+        case Fault::FailureInLine: {
+            QFile file(journalPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+            break;
+        }
+        case Fault::FifoWithoutReader:
+            QCOMPARE(::mkfifo(path, 0666), 0);
+            break;
         case Fault::TooManyOpenFiles:
         case Fault::FailureInBanner:
             break;
         }
 
         QCOMPARE(probeSave(options), QStringList({message, u"no-fd-left"_s}));
-        if (fault != Fault::FullDisk)
+        if (fault != Fault::FullDisk && fault != Fault::FifoWithoutReader)
             QCOMPARE(contentOf(journalPath()), afterFailure);
 
         switch (fault) {
@@ -210,15 +256,75 @@ private slots:
         case Fault::FullDisk:
         case Fault::DanglingLink:
         case Fault::LinkLoop:
+        case Fault::FifoWithoutReader:
             QVERIFY(QFile::remove(journalPath()));
             break;
         case Fault::TooManyOpenFiles:
         case Fault::FailureInBanner:
+        case Fault::FailureInLine:
             break;
         }
         QCOMPARE(probeSave(options.contains(u"--unprivileged"_s) ? options : QStringList()),
                  QStringList({u"ok"_s, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), afterMend);
+    }
+
+    // System calls that do less than asked, or fail where they seldom do.
+    void unusualSystemCalls_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("journal");
+        QTest::newRow("writes of 7 bytes at most") << u"FAULT_SHORT_WRITES"_s << u"7"_s << u"ok"_s
+                                                   << bannerBytes() + workedExampleEntryBytes;
+        // The line is in; the error still shows, since the file system may have lost it.
+        QTest::newRow("close fails") << u"FAULT_CLOSE_ERRNO"_s << QString::number(EIO)
+                                     << u"Erreur E/S 5"_s << bannerBytes() + firstEntryLine;
+        QTest::newRow("no unnamed files") << u"FAULT_NO_TMPFILE"_s << u"1"_s << u"ok"_s
+                                          << bannerBytes() + workedExampleEntryBytes;
+    }
+
+    void unusualSystemCalls()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, journal);
+        QCOMPARE(probeSave({}, withFaults(variable, value)),
+                 QStringList({message, u"no-fd-left"_s}));
+        QCOMPARE(contentOf(journalPath()), journal);
+    }
+
+    // Two programs saving their first insults at once: the banner whole, single and first, every
+    // line whole, no line lost.
+    void firstSavesRacing_neverMixTheirLines()
+    {
+        constexpr int rounds = 20;
+        constexpr int saves = 3;
+        for (int round = 0; round < rounds; ++round) {
+            QTemporaryDir shared;
+            const QString go = shared.filePath(u"go"_s);
+            std::array<QProcess, 2> probes;
+            for (QProcess &probe : probes) {
+                probe.setWorkingDirectory(shared.path());
+                // Slow writes hold the race open long enough to lose it, were it open at all.
+                probe.setProcessEnvironment(withFaults(u"FAULT_WRITE_DELAY_US"_s, u"300"_s));
+                probe.start(QStringLiteral(JOURNAL_PROBE),
+                            {u"--saves"_s, QString::number(saves), u"--start-when"_s, go});
+                QVERIFY(probe.waitForStarted());
+            }
+            QFile(go).open(QIODevice::WriteOnly);
+            for (QProcess &probe : probes) {
+                QVERIFY(probe.waitForFinished(10000));
+                QCOMPARE(probe.readAllStandardOutput(), QByteArray("ok\nno-fd-left\n"));
+            }
+            // Each line is written on its own, so the two programs' entries may interleave.
+            const QByteArray journal = contentOf(shared.filePath(u"Insultes.txt"_s));
+            QVERIFY(journal.startsWith(bannerBytes()));
+            QCOMPARE(sortedLines(journal.mid(bannerBytes().size())),
+                     sortedLines(workedExampleEntryBytes.repeated(2 * saves)));
+        }
     }
 
     // The read-only case above must fail because of the file's mode, not for any other reason.

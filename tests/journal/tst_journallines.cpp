@@ -1,5 +1,6 @@
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
+#include "journal/windows1252.h"
 #include "maker.h"
 #include "workedexample.h"
 
