@@ -135,23 +135,30 @@ bool Desktop::succeeds(const QString &program, const QStringList &arguments)
     return output(program, arguments, 10000).has_value();
 }
 
-QString Desktop::waitForWindow(const QString &title)
+QString Desktop::waitForWindow(const QString &title, qint64 pid)
 {
     // xdotool takes a POSIX regular expression, where \\' would be an anchor: escape only what
     // is special there.
     QString exactTitle = title;
     exactTitle.replace(QRegularExpression(u"([.\\[\\]()*+?{}|^$\\\\])"_s), u"\\\\1"_s);
     exactTitle = u'^' + exactTitle + u'$';
+    QStringList search{u"search"_s, u"--all"_s, u"--onlyvisible"_s};
+    if (pid > 0)
+        search += {u"--pid"_s, QString::number(pid)};
+    search += {u"--name"_s, exactTitle};
     QString window;
     waitUntil(
         [&] {
-            window = QString::fromLatin1(
-                run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, exactTitle})
-                    .trimmed());
+            window = QString::fromLatin1(run(u"xdotool"_s, search).trimmed());
             return !window.isEmpty();
         },
         startTimeoutMs);
     return window.section(u'\n', 0, 0);
+}
+
+bool Desktop::isVisible(const QString &window)
+{
+    return run(u"xwininfo"_s, {u"-id"_s, window}).contains("IsViewable");
 }
 
 QSize Desktop::clientSize(const QString &window)

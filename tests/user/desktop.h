@@ -35,8 +35,10 @@ public:
     std::unique_ptr<QProcess> start(const QString &program, const QString &workingDirectory,
                                     const QProcessEnvironment &extra = {});
 
-    // The id of the visible top-level window titled exactly `title`, waiting for it to appear.
-    QString waitForWindow(const QString &title);
+    // The id of the visible top-level window titled exactly `title`, of the process `pid` when
+    // given, waiting for it to appear.
+    QString waitForWindow(const QString &title, qint64 pid = 0);
+    bool isVisible(const QString &window);
     QSize clientSize(const QString &window);
 
     void keys(const QString &window, const QStringList &keys);

@@ -1,5 +1,7 @@
 #include "runningprogram.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -7,11 +9,31 @@ const QByteArray sentinel = "rien de copié";
 const QPoint inMemo{100, 260};
 } // namespace
 
-RunningProgram::RunningProgram(Desktop &desktop, const QProcessEnvironment &extra)
+RunningProgram::RunningProgram(Desktop &desktop, const QProcessEnvironment &extra,
+                               const QString &workingDirectory)
     : m_desktop(desktop),
-      m_process(desktop.start(QStringLiteral(ALGARADIX_BINARY), m_workDir.path(), extra)),
-      m_window(desktop.waitForWindow(u"UVK - L'algaradix v1.0"_s))
+      m_workingDirectory(workingDirectory.isEmpty() ? m_ownDir.path() : workingDirectory),
+      m_process(desktop.start(QStringLiteral(ALGARADIX_BINARY), m_workingDirectory, extra)),
+      m_window(desktop.waitForWindow(u"UVK - L'algaradix v1.0"_s, m_process->processId()))
 {
+}
+
+QString RunningProgram::filePath(const QString &name) const
+{
+    return QDir(m_workingDirectory).filePath(name);
+}
+
+QString RunningProgram::errorBoxText()
+{
+    const QString box = m_desktop.waitForWindow(u"algaradix"_s, m_process->processId());
+    if (box.isEmpty())
+        return u"<no error box>"_s;
+    setClipboardSentinel();
+    m_desktop.keys(box, {u"ctrl+c"_s});
+    const QByteArray copied = newClipboard();
+    m_desktop.keys(box, {u"Return"_s});
+    waitUntil([&] { return !m_desktop.isVisible(box); }, 3000);
+    return QString::fromUtf8(copied);
 }
 
 RunningProgram::~RunningProgram()

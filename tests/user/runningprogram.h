@@ -8,14 +8,19 @@ class RunningProgram
     Q_DISABLE_COPY_MOVE(RunningProgram)
 
 public:
-    // `extra` is added to the program's environment.
-    explicit RunningProgram(Desktop &desktop, const QProcessEnvironment &extra = {});
+    // `extra` is added to the program's environment. It works in a folder of its own unless
+    // `workingDirectory` names one.
+    explicit RunningProgram(Desktop &desktop, const QProcessEnvironment &extra = {},
+                            const QString &workingDirectory = {});
     ~RunningProgram();
 
     // Empty when the main window never showed.
     QString window() const { return m_window; }
     QProcess &process() { return *m_process; }
-    QString filePath(const QString &name) const { return m_workDir.filePath(name); }
+    QString filePath(const QString &name) const;
+
+    // The error box's text, copied from the box as a user may, then the box closed with Enter.
+    QString errorBoxText();
 
     void clickInMemo();
 
@@ -31,7 +36,8 @@ public:
 
 private:
     Desktop &m_desktop;
-    QTemporaryDir m_workDir;
+    QTemporaryDir m_ownDir;
+    QString m_workingDirectory;
     std::unique_ptr<QProcess> m_process;
     QString m_window;
 };

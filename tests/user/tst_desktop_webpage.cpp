@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <csignal>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +23,7 @@ class TestDesktopWebPage : public QObject
     QString window;
 
     QString logPath() const { return openerDir->filePath(u"opener.log"_s); }
+    QString livedPath() const { return openerDir->filePath(u"lived"_s); }
 
     QStringList openerCalls() const
     {
@@ -38,6 +38,7 @@ class TestDesktopWebPage : public QObject
         openerDir = std::make_unique<QTemporaryDir>();
         QProcessEnvironment environment = opener;
         environment.insert(u"OPENER_LOG"_s, logPath());
+        environment.insert(u"OPENER_LIVED"_s, livedPath());
         program = std::make_unique<RunningProgram>(*desktop, environment);
         window = program->window();
         QVERIFY2(!window.isEmpty(), "the window never showed");
@@ -52,27 +53,6 @@ class TestDesktopWebPage : public QObject
             environment.insert(u"OPENER_MESSAGE"_s, message);
         environment.insert(u"OPENER_EXIT"_s, QString::number(exitStatus));
         return environment;
-    }
-
-    // The error box's text, copied from the box as a user may, then the box closed.
-    QString errorBoxText()
-    {
-        const QString box = desktop->waitForWindow(u"algaradix"_s);
-        if (box.isEmpty())
-            return u"<no error box>"_s;
-        program->setClipboardSentinel();
-        desktop->keys(box, {u"ctrl+c"_s});
-        const QByteArray copied = program->newClipboard();
-        desktop->keys(box, {u"Return"_s});
-        waitUntil(
-            [&] {
-                return desktop
-                    ->run(u"xdotool"_s,
-                          {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^algaradix$"_s})
-                    .isEmpty();
-            },
-            3000);
-        return QString::fromUtf8(copied);
     }
 
 private slots:
@@ -132,7 +112,7 @@ private slots:
         QFETCH(QString, shown);
         startProgram(opener);
         desktop->click(window, onGo);
-        QCOMPARE(errorBoxText(), shown);
+        QCOMPARE(program->errorBoxText(), shown);
         // The program goes on.
         desktop->keys(window, {u"alt+g"_s});
         QVERIFY(program->memoText().contains(" et "));
@@ -141,24 +121,18 @@ private slots:
     void quitting_neitherWaitsForNorStopsTheOpener()
     {
         QProcessEnvironment slow = standIn();
-        const QString pidFile = QDir::temp().filePath(u"algaradix-opener-%1.pid"_s.arg(getpid()));
-        slow.insert(u"OPENER_SLEEP"_s, u"30"_s);
-        slow.insert(u"OPENER_PID"_s, pidFile);
+        slow.insert(u"OPENER_SLEEP"_s, u"3"_s);
         startProgram(slow);
         desktop->click(window, onGo);
-        QVERIFY(waitUntil([&] { return QFile(pidFile).size() > 0; }, 5000));
-        QFile file(pidFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const pid_t opener = file.readAll().trimmed().toInt();
-        QVERIFY(opener > 0);
+        QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, 5000));
 
         desktop->keys(window, {u"alt+q"_s});
         QVERIFY(program->process().waitForFinished(2000));
         QCOMPARE(program->process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->process().exitCode(), 0);
-        QCOMPARE(::kill(opener, 0), 0);
-        ::kill(opener, SIGTERM);
-        QFile::remove(pidFile);
+        QVERIFY(!QFile::exists(livedPath()));
+        QVERIFY2(waitUntil([&] { return QFile::exists(livedPath()); }, 8000),
+                 "the opener did not outlive the program");
     }
 };
 

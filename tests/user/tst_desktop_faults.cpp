@@ -1,0 +1,263 @@
+// The real program's journal against faults of the system around it: another copy saving at the
+// same time, a full disk, a file-size limit, no descriptors left, a FIFO in the journal's place.
+#include "runningprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QByteArray bannerBorder = "     " + QByteArray(44, '*') + "\r\n";
+const QByteArray separator = QByteArray(55, '*') + "\r\n";
+constexpr int bannerSize = 20;
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The journal's lines, each with its CR LF; a last piece without one stays as it is.
+QByteArrayList linesOf(const QByteArray &bytes)
+{
+    QByteArrayList lines;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype end = bytes.indexOf("\r\n", from);
+        const qsizetype next = end < 0 ? bytes.size() : end + 2;
+        lines.append(bytes.mid(from, next - from));
+        from = next;
+    }
+    return lines;
+}
+
+bool setLimit(qint64 pid, __rlimit_resource resource, rlim_t soft)
+{
+    rlimit limit{};
+    if (::prlimit(pid_t(pid), resource, nullptr, &limit) != 0)
+        return false;
+    limit.rlim_cur = soft;
+    return ::prlimit(pid_t(pid), resource, &limit, nullptr) == 0;
+}
+
+// The lowest descriptor number the process does not use: with the limit there, it can open none.
+int lowestFreeDescriptor(qint64 pid)
+{
+    const QStringList used =
+        QDir(u"/proc/%1/fd"_s.arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    int fd = 0;
+    while (used.contains(QString::number(fd)))
+        ++fd;
+    return fd;
+}
+int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 80;
+    }
+    return dark;
+}
+} // namespace
+
+class TestDesktopFaults : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Desktop> desktop;
+
+    // Every line of the entries saved after the banner is whole: it ends with CR LF, holds no
+    // other line end, and the entries, nine lines each, are all there.
+    static void verifyWholeEntries(const QByteArrayList &lines, int saves)
+    {
+        QCOMPARE(lines.size(), 9 * saves);
+        for (const QByteArray &line : lines) {
+            QVERIFY2(line.endsWith("\r\n") && line.count('\r') == 1 && line.count('\n') == 1,
+                     line.constData());
+        }
+        QCOMPARE(lines.count(separator), saves);
+        QCOMPARE(lines.count(" \r\n"), 2 * saves);
+        QCOMPARE(lines.count("\r\n"), saves);
+        QCOMPARE(std::count_if(lines.begin(), lines.end(),
+                               [](const QByteArray &line) { return line.startsWith("et "); }),
+                 saves);
+        QCOMPARE(std::count_if(lines.begin(), lines.end(),
+                               [](const QByteArray &line) { return line.endsWith(".  \r\n"); }),
+                 saves);
+    }
+
+    static void verifyJournal(const QString &path, int saves)
+    {
+        const QByteArrayList lines = linesOf(contentOf(path));
+        QVERIFY(lines.size() >= bannerSize);
+        QCOMPARE(lines.first(), bannerBorder);
+        QCOMPARE(lines[15], bannerBorder);
+        QCOMPARE(lines.count(bannerBorder), 2);
+        QCOMPARE(lines[18], separator);
+        verifyWholeEntries(lines.mid(bannerSize), saves);
+    }
+
+    static bool answers(RunningProgram &program)
+    {
+        return !program.process().waitForFinished(100) && !program.window().isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        desktop = std::make_unique<Desktop>();
+        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+    }
+
+    void twoCopiesSaving_keepTheBannerAndEveryLineWhole()
+    {
+        constexpr int rounds = 3;
+        constexpr int savesEach = 4;
+        for (int round = 0; round < rounds; ++round) {
+            QTemporaryDir shared;
+            RunningProgram first(*desktop, {}, shared.path());
+            RunningProgram second(*desktop, {}, shared.path());
+            QVERIFY(!first.window().isEmpty() && !second.window().isEmpty());
+            QVERIFY(first.window() != second.window());
+            desktop->keys(first.window(), {u"alt+g"_s});
+            desktop->keys(second.window(), {u"alt+g"_s});
+            for (int save = 0; save < savesEach; ++save) {
+                desktop->keys(first.window(), {u"alt+c"_s});
+                desktop->keys(second.window(), {u"alt+c"_s});
+            }
+            const QString journal = QDir(shared.path()).filePath(u"Insultes.txt"_s);
+            QVERIFY(waitUntil(
+                [&] { return linesOf(contentOf(journal)).size() == bannerSize + 18 * savesEach; },
+                5000));
+            verifyJournal(journal, 2 * savesEach);
+        }
+    }
+
+    void fullDisk_showsItsError_andLeavesNoPartialLine()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        QTemporaryDir mountPoint;
+        const QByteArray where = QFile::encodeName(mountPoint.path());
+        QVERIFY2(::mount("algaradix-test", where, "tmpfs", 0, "size=64k") == 0, "mount failed");
+        const auto unmount = qScopeGuard([&] { ::umount2(where, MNT_DETACH); });
+
+        // Ten bytes are left in the journal's last block, and no block beyond it.
+        const QString journal = QDir(mountPoint.path()).filePath(u"Insultes.txt"_s);
+        const QByteArray earlier = QByteArray(4096 - 10 - 2, '-') + "\r\n";
+        {
+            QFile file(journal);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        const QString filler = QDir(mountPoint.path()).filePath(u"remplissage"_s);
+        {
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (file.write(block) == block.size()) {
+            }
+        }
+
+        RunningProgram program(*desktop, {}, mountPoint.path());
+        QVERIFY(!program.window().isEmpty());
+        desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
+        QCOMPARE(program.errorBoxText(), u"Erreur E/S 28."_s);
+        QCOMPARE(contentOf(journal), earlier);
+
+        QVERIFY(QFile::remove(filler));
+        desktop->keys(program.window(), {u"alt+c"_s});
+        QVERIFY(waitUntil([&] { return contentOf(journal).size() > earlier.size() + 100; }, 5000));
+        QVERIFY(waitUntil(
+            [&] { return linesOf(contentOf(journal).mid(earlier.size())).size() == 9; }, 5000));
+        const QByteArray now = contentOf(journal);
+        QVERIFY(now.startsWith(earlier));
+        verifyWholeEntries(linesOf(now.mid(earlier.size())), 1);
+        QVERIFY(answers(program));
+    }
+
+    void fileSizeLimit_showsItsError_andTheProgramGoesOn()
+    {
+        RunningProgram program(*desktop);
+        QVERIFY(!program.window().isEmpty());
+        const QString journal = program.filePath(u"Insultes.txt"_s);
+        desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
+        QVERIFY(waitUntil([&] { return linesOf(contentOf(journal)).size() == 29; }, 5000));
+        // Room for a few more lines, not for a whole entry.
+        const rlim_t limit = contentOf(journal).size() + 100;
+        QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, limit));
+        desktop->keys(program.window(), {u"alt+c"_s});
+        QCOMPARE(program.errorBoxText(), u"Erreur E/S 27."_s);
+        QVERIFY(answers(program));
+
+        const QByteArray afterFailure = contentOf(journal);
+        QVERIFY(afterFailure.size() <= qsizetype(limit));
+        QVERIFY(afterFailure.endsWith("\r\n"));
+        const QByteArrayList lines = linesOf(afterFailure);
+        for (const QByteArray &line : lines)
+            QVERIFY2(line.endsWith("\r\n"), line.constData());
+
+        QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, RLIM_INFINITY));
+        desktop->keys(program.window(), {u"alt+c"_s});
+        QVERIFY(waitUntil([&] { return linesOf(contentOf(journal)).size() == lines.size() + 9; },
+                          5000));
+        desktop->keys(program.window(), {u"alt+q"_s});
+        QVERIFY(program.endsWithStatusZero());
+    }
+
+    void noDescriptorLeft_theBoxShowsAndCloses_andTheNextSaveWorks()
+    {
+        RunningProgram program(*desktop);
+        QVERIFY(!program.window().isEmpty());
+        const qint64 pid = program.process().processId();
+        desktop->keys(program.window(), {u"alt+g"_s});
+        QVERIFY(setLimit(pid, RLIMIT_NOFILE, rlim_t(lowestFreeDescriptor(pid))));
+        desktop->keys(program.window(), {u"alt+c"_s});
+
+        const QString box = desktop->waitForWindow(u"algaradix"_s, pid);
+        QVERIFY2(!box.isEmpty(), "no error box");
+        // Painted: its text shows, dark on its light background.
+        const QString shot = QDir::temp().filePath(u"algaradix-box-%1.png"_s.arg(pid));
+        const auto removeShot = qScopeGuard([&] { QFile::remove(shot); });
+        QVERIFY(waitUntil(
+            [&] {
+                desktop->screenshot(box, shot);
+                return darkPixels(QImage(shot)) > 100;
+            },
+            5000));
+        QCOMPARE(program.errorBoxText(), u"Trop de fichiers ouverts."_s);
+        QVERIFY(answers(program));
+        QVERIFY(!QFile::exists(program.filePath(u"Insultes.txt"_s)));
+
+        QVERIFY(setLimit(pid, RLIMIT_NOFILE, 1024));
+        desktop->keys(program.window(), {u"alt+c"_s});
+        QVERIFY(waitUntil(
+            [&] { return linesOf(contentOf(program.filePath(u"Insultes.txt"_s))).size() == 29; },
+            5000));
+        desktop->keys(program.window(), {u"alt+q"_s});
+        QVERIFY(program.endsWithStatusZero());
+    }
+
+    void fifoInTheJournalsPlace_showsAnError_andTheProgramGoesOn()
+    {
+        RunningProgram program(*desktop);
+        QVERIFY(!program.window().isEmpty());
+        QCOMPARE(::mkfifo(QFile::encodeName(program.filePath(u"Insultes.txt"_s)), 0666), 0);
+        desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
+        QCOMPARE(program.errorBoxText(), u"Erreur E/S 6."_s);
+        desktop->keys(program.window(), {u"alt+q"_s});
+        QVERIFY(program.endsWithStatusZero());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopFaults)
+#include "tst_desktop_faults.moc"
