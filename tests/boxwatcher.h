@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -15,9 +16,13 @@ struct SeenBox
     int buttons = 0;
 };
 
+// Boxes a test has said it expects, with closeNextBox(), and not yet seen.
+inline int expectedBoxes = 0;
+
 // `beforeClosing` runs while the box shows.
 inline void closeNextBox(SeenBox &seen, const std::function<void()> &beforeClosing = {})
 {
+    ++expectedBoxes;
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, beforeClosing] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -27,7 +32,25 @@ inline void closeNextBox(SeenBox &seen, const std::function<void()> &beforeClosi
         if (beforeClosing)
             beforeClosing();
         box->accept();
+        --expectedBoxes;
         poll->deleteLater();
+    });
+    poll->start(10);
+}
+
+// A box that no test expects fails the running test at once, with what it said, and is closed
+// so that the test goes on instead of waiting for a click that never comes.
+inline void failOnUnexpectedBoxes()
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || expectedBoxes > 0)
+            return;
+        const auto *box = qobject_cast<QMessageBox *>(modal);
+        const QString text = box ? box->text() : modal->windowTitle();
+        QTest::qFail(qPrintable(QStringLiteral("unexpected box: ") + text), __FILE__, __LINE__);
+        modal->close();
     });
     poll->start(10);
 }

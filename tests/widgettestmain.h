@@ -2,6 +2,7 @@
 #pragma once
 
 #include "application.h"
+#include "boxwatcher.h"
 
 #include <QTest>
 
@@ -9,6 +10,7 @@
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         Application app(argc, argv);                                                               \
+        failOnUnexpectedBoxes();                                                                   \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -35,7 +35,7 @@ void TForm1::FormCreate()
         *table = std::make_unique<WordTable>();
     InitialiserTableaux();
     vanne = std::make_unique<Tvanne>();
-    m_hasard.seed(RandomDraw::timeOfDaySeed());
+    m_hasard.seed(RandomDraw::timeOfDaySeed(m_clock()));
 }
 
 void TForm1::FormDestroy()

@@ -1,14 +1,11 @@
 #include "randomdraw.h"
 
-#include <QDateTime>
-
 int RandomDraw::below(int bound)
 {
     return std::uniform_int_distribution<int>(0, bound - 1)(m_engine);
 }
 
-std::uint32_t RandomDraw::timeOfDaySeed()
+std::uint32_t RandomDraw::timeOfDaySeed(const QDateTime &now)
 {
-    return static_cast<std::uint32_t>(
-        QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
+    return static_cast<std::uint32_t>(now.toUTC().time().msecsSinceStartOfDay());
 }

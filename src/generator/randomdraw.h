@@ -1,6 +1,8 @@
 // The run's one pseudo-random generator.
 #pragma once
 
+#include <QDateTime>
+
 #include <cstdint>
 #include <random>
 
@@ -13,7 +15,7 @@ public:
     int below(int bound);
 
     // The seed a run takes: milliseconds since midnight, universal time.
-    static std::uint32_t timeOfDaySeed();
+    static std::uint32_t timeOfDaySeed(const QDateTime &now);
 
 private:
     std::mt19937 m_engine;

@@ -19,7 +19,7 @@ namespace {
 constexpr QSize clientSize{506, 376};
 }
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(const std::function<QDateTime()> &clock) : m_clock(clock)
 {
     setWindowTitle(u"UVK - L'algaradix v1.0"_s);
     setFont(msSansSerif());

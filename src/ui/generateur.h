@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -22,7 +23,8 @@ class TForm1 : public QWidget
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // `clock` gives the time the random draws are seeded with.
+    explicit TForm1(const std::function<QDateTime()> &clock = &QDateTime::currentDateTimeUtc);
     ~TForm1() override;
 
 private:
@@ -62,6 +64,7 @@ private:
     QPushButton *btnCopier;
     QPushButton *btnGo;
 
+    const std::function<QDateTime()> m_clock;
     RandomDraw m_hasard;
     // In the working directory, wherever that is when a line is written.
     const JournalFile m_journal{QStringLiteral("Insultes.txt")};

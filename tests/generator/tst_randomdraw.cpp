@@ -51,9 +51,25 @@ private slots:
         QVERIFY(fromA != fromC);
     }
 
-    void timeOfDaySeed_isUnderADay()
+    void timeOfDaySeed_isMillisecondsSinceMidnightUtc_data()
     {
-        QVERIFY(RandomDraw::timeOfDaySeed() < 24u * 60 * 60 * 1000);
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<uint>("seed");
+        const QDate day(2026, 12, 16);
+        QTest::newRow("midnight") << QDateTime(day, QTime(0, 0), Qt::UTC) << 0u;
+        QTest::newRow("last millisecond")
+            << QDateTime(day, QTime(23, 59, 59, 999), Qt::UTC) << 86'399'999u;
+        QTest::newRow("another day, same time")
+            << QDateTime(QDate(2001, 2, 3), QTime(0, 0, 1, 5), Qt::UTC) << 1'005u;
+        QTest::newRow("local time one hour ahead")
+            << QDateTime(day, QTime(1, 0), Qt::OffsetFromUTC, 3600) << 0u;
+    }
+
+    void timeOfDaySeed_isMillisecondsSinceMidnightUtc()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(uint, seed);
+        QCOMPARE(RandomDraw::timeOfDaySeed(now), seed);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "generator/wordtables.h"
+#include "journal/windows1252.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +56,38 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, entry);
         QCOMPARE(builtInWordTables()[table - 1].at(index), entry);
+    }
+
+    // Every entry, against a list kept beside the tests.
+    void everyEntry_matchesTheWordList_byteForByte_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("entry");
+        QFile list(QStringLiteral(WORD_LIST));
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        std::array<int, wordTableCount> counts{};
+        while (!list.atEnd()) {
+            const QString line = QString::fromUtf8(list.readLine()).chopped(1);
+            if (line.startsWith(u'#'))
+                continue;
+            const QStringList fields = line.split(u'\t');
+            QCOMPARE(fields.size(), 3);
+            const int table = fields[0].toInt();
+            const int index = fields[1].toInt();
+            QCOMPARE(index, counts[table - 1]++);
+            QTest::addRow("tableau%d[%d]", table, index) << table << index << fields[2];
+        }
+        for (int i = 0; i < wordTableCount; ++i)
+            QCOMPARE(builtInWordTables()[i].size(), counts[i]);
+    }
+
+    void everyEntry_matchesTheWordList_byteForByte()
+    {
+        QFETCH(int, table);
+        QFETCH(int, index);
+        QFETCH(QString, entry);
+        QCOMPARE(toWindows1252(builtInWordTables()[table - 1].at(index)), toWindows1252(entry));
     }
 
     void trailingSpaceEntry_is29Characters() { QCOMPARE(builtInWordTables()[9].at(0).size(), 29); }

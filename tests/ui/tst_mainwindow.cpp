@@ -4,6 +4,7 @@
 #include "ui/generateur.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
@@ -188,10 +189,10 @@ private slots:
     void generateAgain_replacesTextAndSlots_ignoringEdits()
     {
         button(u"btnGeneration"_s)->click();
+        const Tvanne generated = *vanne;
         memo()->setFocus();
         QTest::keyClicks(memo(), u"retouche"_s);
-        const Tvanne generated = *vanne;
-        QCOMPARE(displayText(generated), displayText(*vanne));
+        QCOMPARE(displayText(*vanne), displayText(generated));
         QVERIFY(memo()->toPlainText().contains(u"retouche"_s));
 
         QSet<QString> texts;
@@ -202,6 +203,22 @@ private slots:
         }
         QVERIFY(texts.size() > 1);
         QVERIFY(button(u"btnCopier"_s)->isEnabled());
+    }
+
+    // Each run draws from the time it starts at: the same time, the same insults.
+    void firstInsult_dependsOnTheStartTime()
+    {
+        const auto firstInsultAt = [this](QTime time) {
+            form.reset();
+            form = std::make_unique<TForm1>(
+                [time] { return QDateTime(QDate(2026, 12, 16), time, Qt::UTC); });
+            button(u"btnGeneration"_s)->click();
+            return memo()->toPlainText();
+        };
+        const QString atTen = firstInsultAt(QTime(10, 0));
+        QCOMPARE(firstInsultAt(QTime(10, 0)), atTen);
+        QVERIFY(firstInsultAt(QTime(10, 0, 0, 1)) != atTen);
+        QVERIFY(firstInsultAt(QTime(22, 30)) != atTen);
     }
 
     void keys_data()
@@ -279,13 +296,24 @@ private slots:
         QHelpEvent onCopy(QEvent::ToolTip, {5, 5}, copy->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(copy, &onCopy);
         QVERIFY(!QToolTip::isVisible());
+    }
 
+    // The pointer rests on "?": its tip shows after half a second and goes two and a half
+    // seconds later.
+    void toolTip_showsAfterARest_andGoesAfterTwoAndAHalfSeconds()
+    {
         QPushButton *go = button(u"btnGo"_s);
-        QHelpEvent onGo(QEvent::ToolTip, {5, 5}, go->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(go, &onGo);
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTest::mouseMove(go, {5, 5});
+        QElapsedTimer resting;
+        resting.start();
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 700);
+        QVERIFY2(resting.elapsed() >= 450, qPrintable(QString::number(resting.elapsed())));
         QCOMPARE(QToolTip::text(), u";-)"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4000);
+        QElapsedTimer shown;
+        shown.start();
+        QTest::qWait(2000);
+        QVERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), int(3000 - shown.elapsed()));
     }
 
     void closing_freesTablesAndRecord()
