@@ -100,8 +100,10 @@ private:
     void takeBack(off_t start, qsizetype count)
     {
         struct stat status = {};
-        if (::fstat(m_fd, &status) == 0 && status.st_size == start + count)
-            (void)::ftruncate(m_fd, start);
+        if (::fstat(m_fd, &status) != 0 || status.st_size != start + count)
+            return;
+        // Should the cut fail too, the error shown for the write already says the save failed.
+        [[maybe_unused]] const int cut = ::ftruncate(m_fd, start);
     }
 
     int m_fd;

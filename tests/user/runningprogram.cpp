@@ -10,10 +10,11 @@ const QPoint inMemo{100, 260};
 } // namespace
 
 RunningProgram::RunningProgram(Desktop &desktop, const QProcessEnvironment &extra,
-                               const QString &workingDirectory)
+                               const QString &workingDirectory, const QString &binary)
     : m_desktop(desktop),
       m_workingDirectory(workingDirectory.isEmpty() ? m_ownDir.path() : workingDirectory),
-      m_process(desktop.start(QStringLiteral(ALGARADIX_BINARY), m_workingDirectory, extra)),
+      m_process(desktop.start(binary.isEmpty() ? QStringLiteral(ALGARADIX_BINARY) : binary,
+                              m_workingDirectory, extra)),
       m_window(desktop.waitForWindow(u"UVK - L'algaradix v1.0"_s, m_process->processId()))
 {
 }

@@ -9,9 +9,9 @@ class RunningProgram
 
 public:
     // `extra` is added to the program's environment. It works in a folder of its own unless
-    // `workingDirectory` names one.
+    // `workingDirectory` names one. `binary` is the program built here unless it names another.
     explicit RunningProgram(Desktop &desktop, const QProcessEnvironment &extra = {},
-                            const QString &workingDirectory = {});
+                            const QString &workingDirectory = {}, const QString &binary = {});
     ~RunningProgram();
 
     // Empty when the main window never showed.
