@@ -1,15 +1,70 @@
 #include "application.h"
 
 #include "programname.h"
+#include "ui/accessibility.h"
 #include "ui/buttontips.h"
 #include "ui/fonts.h"
 
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+namespace {
+struct HeldMessage
 {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+
+QList<HeldMessage> &heldMessages()
+{
+    static QList<HeldMessage> messages;
+    return messages;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Algaradix ne peut pas ouvrir sa fenêtre : aucun écran X11 ou Wayland n'est "
+                   "disponible.\n",
+                   stderr);
+        std::_Exit(1);
+    }
+    heldMessages().append({type, QString::fromUtf8(context.category), text});
+}
+} // namespace
+
+startup::WholePixelScaling::WholePixelScaling()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
+
+startup::DisplayCheck::DisplayCheck()
+{
+    previousHandler = qInstallMessageHandler(holdOrEnd);
+}
+
+void startup::DisplayCheck::passed()
+{
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage &message : std::as_const(heldMessages())) {
+        const QByteArray category = message.category.toUtf8();
+        const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
+    heldMessages().clear();
+}
+
+Application::Application(char *programPath) : ProgramPathOnly(programPath), QApplication(argc, argv)
+{
+    passed();
     setApplicationName(programName(applicationFilePath()));
     setDesktopFileName(u"org.uvk.algaradix"_s);
     QIcon icon;
@@ -18,4 +73,5 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setWindowIcon(icon);
     setStyle(new TooltipDelayStyle);
     registerWindowFonts();
+    installAccessibleRoles();
 }

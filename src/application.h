@@ -3,10 +3,42 @@
 
 #include <QApplication>
 
-class Application : public QApplication
+namespace startup {
+// What Qt is given of the command line: the program's path, nothing else. The program reads no
+// options, and Qt's own (-qwindowtitle, -name, -stylesheet…) must not change it behind its back.
+struct ProgramPathOnly
 {
-    Q_OBJECT
+    explicit ProgramPathOnly(char *programPath) : argv{programPath, nullptr} {}
+    int argc = 1;
+    char *argv[2];
+};
+
+// Scales pixels only by whole factors (a 144-dpi screen gets 1, not 1.5): the window then draws
+// its text in the bitmap strike that fits the rest, and lays itself out to match.
+struct WholePixelScaling
+{
+    WholePixelScaling();
+};
+
+// Holds back what Qt says while it connects to the display. Should that fail, the user reads one
+// line in French instead of Qt's diagnosis in English, and the program ends with status 1.
+class DisplayCheck
+{
+    Q_DISABLE_COPY_MOVE(DisplayCheck)
 
 public:
-    Application(int &argc, char **argv);
+    DisplayCheck();
+    // Once the display answers: what Qt said goes out as it would have.
+    void passed();
+};
+} // namespace startup
+
+// Base classes are built in this order: the arguments and the check exist before Qt starts.
+class Application : private startup::ProgramPathOnly,
+                    private startup::WholePixelScaling,
+                    private startup::DisplayCheck,
+                    public QApplication
+{
+public:
+    explicit Application(char *programPath);
 };

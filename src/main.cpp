@@ -3,11 +3,11 @@
 #include "errorbox.h"
 #include "ui/generateur.h"
 
-int main(int argc, char *argv[])
+int main(int, char *argv[])
 {
     // Taken first, while the lowest descriptor numbers are free.
     reserveDescriptorsForErrorBox();
-    Application app(argc, argv);
+    Application app(argv[0]);
     try {
         TForm1 Form1;
         Form1.show();

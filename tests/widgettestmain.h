@@ -9,7 +9,7 @@
 #define ALGARADIX_WIDGET_TEST_MAIN(TestObject)                                                     \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        Application app(argc, argv);                                                               \
+        Application app(argv[0]);                                                                  \
         failOnUnexpectedBoxes();                                                                   \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -5,31 +5,73 @@
 #include "errorbox.h"
 #include "fonts.h"
 #include "maker.h"
+#include "windowframe.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QWindow>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr QSize clientSize{506, 376};
+
+// The taglines and button captions, each with the width the layout has room for at 96 dpi.
+const QString textLabel1 = u"Un chef un peu prise de tête ?"_s;
+const QString textLabel2 = u"Un(e) ex un peu collant(e) ?"_s;
+const QString textLabel3 =
+    u"Vous voudriez leur dire votre manière de penser, mais la pire insulte dont vous vous souvenez "_s;
+const QString textLabel4 = u"Vous voudriez avoir la répartie qui tue de la mort qui calme ?"_s;
+const QString textLabel6 =
+    u"Alors l'Algaradix est pour vous. Cliquez, Copiez, Collez, et envoyez lui !"_s;
+const QString textLabel7 =
+    u"Si par la suite vous voulez vous faire pardonner, la B.Z.E. est LE complément idéal "_s;
+const QString textLabel9 = u"est \"toi même\" ?"_s;
+const QString captionGeneration = u"&Génération de l'UVK"_s;
+const QString captionQuitter = u"&Quitter"_s;
+const QString captionCopier = u"&Copier/Sauver"_s;
+
+// A substitute face must leave every label inside the bevel and every caption inside its button.
+QList<std::pair<QString, int>> roomForTexts(qreal scale)
+{
+    const auto room = [scale](const QString &text, int width) {
+        return std::pair{QString(text).remove(u'&'), int(width * scale)};
+    };
+    return {room(textLabel1, 144),        room(textLabel2, 131),  room(textLabel3, 443),
+            room(textLabel4, 283),        room(textLabel6, 326),  room(textLabel7, 393),
+            room(makerSiteAddress(), 94), room(textLabel9, 78),   room(captionGeneration, 147),
+            room(captionQuitter, 67),     room(captionCopier, 81)};
 }
+
+// The desktop's colours, every role of them set, so that none comes from the black window.
+QPalette desktopColours()
+{
+    QPalette colours = QGuiApplication::palette();
+    colours.setResolveMask(~QPalette::ResolveMask(0));
+    return colours;
+}
+} // namespace
 
 TForm1::TForm1(const std::function<QDateTime()> &clock) : m_clock(clock)
 {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const WindowScale look = windowScale(screen->devicePixelRatio(), screen->logicalDotsPerInchY());
+    m_scale = look.factor;
+    setFont(look.substitute ? fitted(look.tagline, roomForTexts(m_scale)) : look.tagline);
+
     setWindowTitle(u"UVK - L'algaradix v1.0"_s);
-    setFont(msSansSerif());
+    // Black is the window's background only: the controls keep the desktop's colours, and with
+    // them their 3-D edges. Labels are drawn on the black, so they inherit it.
     QPalette blackWindow = palette();
     blackWindow.setColor(QPalette::Window, Qt::black);
     setPalette(blackWindow);
-    resize(clientSize);
+    resize(scaled(clientSize));
 
     lblTitre = addLabel("lblTitre", u"Algaradix. v1.0"_s, {176, 0});
-    lblTitre->setFont(comicSansMs(20));
+    lblTitre->setFont(comicSansMs(qRound(20 * m_scale)));
     QPalette red = lblTitre->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     lblTitre->setPalette(red);
@@ -37,54 +79,49 @@ TForm1::TForm1(const std::function<QDateTime()> &clock) : m_clock(clock)
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(u"Bevel1"_s);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(16, 48, 473, 145);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setPalette(desktopColours());
+    Bevel1->setGeometry(scaled({16, 48, 473, 145}));
 
-    Label1 = addLabel("Label1", u"Un chef un peu prise de tête ?"_s, {24, 56});
-    Label2 = addLabel("Label2", u"Un(e) ex un peu collant(e) ?"_s, {24, 72});
-    Label3 = addLabel("Label3",
-                      u"Vous voudriez leur dire votre manière de penser, mais la pire insulte dont "
-                      u"vous vous souvenez "_s,
-                      {24, 96});
-    Label4 = addLabel("Label4", u"Vous voudriez avoir la répartie qui tue de la mort qui calme ?"_s,
-                      {24, 128});
-    Label6 = addLabel(
-        "Label6", u"Alors l'Algaradix est pour vous. Cliquez, Copiez, Collez, et envoyez lui !"_s,
-        {24, 152});
-    Label7 = addLabel("Label7",
-                      u"Si par la suite vous voulez vous faire pardonner, la B.Z.E. est LE "
-                      u"complément idéal "_s,
-                      {24, 168});
+    Label1 = addLabel("Label1", textLabel1, {24, 56});
+    Label2 = addLabel("Label2", textLabel2, {24, 72});
+    Label3 = addLabel("Label3", textLabel3, {24, 96});
+    Label4 = addLabel("Label4", textLabel4, {24, 128});
+    Label6 = addLabel("Label6", textLabel6, {24, 152});
+    Label7 = addLabel("Label7", textLabel7, {24, 168});
     Label8 = addLabel("Label8", makerSiteAddress(), {192, 24});
-    Label9 = addLabel("Label9", u"est \"toi même\" ?"_s, {24, 112});
+    Label9 = addLabel("Label9", textLabel9, {24, 112});
     // Painted over whatever lies beneath it, with the window's black.
     Label9->setAutoFillBackground(true);
 
-    btnGeneration = addButton("btnGeneration", u"&Génération de l'UVK"_s, {16, 344, 155, 25},
+    btnGeneration = addButton("btnGeneration", captionGeneration, {16, 344, 155, 25},
                               u"Cliquer ici pour générer une Insulte."_s);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(u"Memo1"_s);
-    Memo1->setGeometry(16, 200, 473, 137);
-    Memo1->setFont(comicSansMs(15));
+    Memo1->setGeometry(scaled({16, 200, 473, 137}));
+    Memo1->setFont(comicSansMs(qRound(15 * m_scale)));
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(u"Insulte"_s);
     // The selection shows only while the box has the focus.
-    QPalette memoColours = Memo1->palette();
+    QPalette memoColours = desktopColours();
     memoColours.setColor(QPalette::Inactive, QPalette::Highlight,
                          memoColours.color(QPalette::Active, QPalette::Base));
     memoColours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                          memoColours.color(QPalette::Active, QPalette::Text));
     Memo1->setPalette(memoColours);
 
-    btnQuitter = addButton("btnQuitter", u"&Quitter"_s, {384, 344, 75, 25},
+    btnQuitter = addButton("btnQuitter", captionQuitter, {384, 344, 75, 25},
                            u"Quitte le programme le temps d'une pause café."_s);
-    btnCopier = addButton("btnCopier", u"&Copier/Sauver"_s, {176, 344, 89, 25},
+    btnCopier = addButton("btnCopier", captionCopier, {176, 344, 89, 25},
                           u"Ecrit l'insulte générée dans le fichier \"Insultes.txt\" et fait un "
                           u"\"copier\" celle-ci."_s);
     btnCopier->setEnabled(false);
     btnGo = addButton("btnGo", u"?"_s, {464, 344, 25, 25}, u";-)"_s);
+    // Its tooltip says nothing to a screen reader's user.
+    btnGo->setAccessibleDescription(u"Ouvre la page du site de l'auteur dans le navigateur"_s);
 
     setTabOrder(btnGeneration, Memo1);
     setTabOrder(Memo1, btnQuitter);
@@ -102,7 +139,7 @@ TForm1::TForm1(const std::function<QDateTime()> &clock) : m_clock(clock)
     connect(&m_pageOpener, &PageOpener::failed, this, qOverload<const QString &>(&showErrorBox));
 
     btnGeneration->setFocus();
-    keepFixedSizeButMaximisable();
+    keepFixedSizeButMaximisable(this, scaled(clientSize));
 
     // As for any other handler, an error here goes to the error box and the window still opens.
     runHandler([this] { FormCreate(); });
@@ -131,7 +168,7 @@ QLabel *TForm1::addLabel(const char *name, const QString &text, QPoint position)
     QPalette lightText = label->palette();
     lightText.setColor(QPalette::WindowText, QPalette().color(QPalette::Base));
     label->setPalette(lightText);
-    label->move(position);
+    label->move(scaled(position));
     label->adjustSize();
     return label;
 }
@@ -141,20 +178,23 @@ QPushButton *TForm1::addButton(const char *name, const QString &text, const QRec
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
+    button->setGeometry(scaled(geometry));
     button->setToolTip(toolTip);
+    button->setPalette(desktopColours());
     return button;
 }
 
-void TForm1::keepFixedSizeButMaximisable()
+QRect TForm1::scaled(const QRect &designed) const
 {
-    // A fixed size would make window managers grey out maximise. Instead, on X11, the frame may
-    // only grow by steps too large for any screen: dragging its edges does nothing, maximise works.
-    // Qt passes these two hints on only once the native window exists.
-    setMinimumSize(clientSize);
-    create();
-    if (QGuiApplication::platformName() == u"xcb"_s) {
-        windowHandle()->setBaseSize(clientSize);
-        windowHandle()->setSizeIncrement({100000, 100000});
-    }
+    return {scaled(designed.topLeft()), scaled(designed.size())};
+}
+
+QPoint TForm1::scaled(QPoint designed) const
+{
+    return {qRound(designed.x() * m_scale), qRound(designed.y() * m_scale)};
+}
+
+QSize TForm1::scaled(QSize designed) const
+{
+    return {qRound(designed.width() * m_scale), qRound(designed.height() * m_scale)};
 }

@@ -43,10 +43,13 @@ private:
     void btnQuitterClick();
     void btnGoClick();
 
+    // Positions and sizes are those of a 96-dpi screen, multiplied by the window's scale.
+    QRect scaled(const QRect &designed) const;
+    QPoint scaled(QPoint designed) const;
+    QSize scaled(QSize designed) const;
     QLabel *addLabel(const char *name, const QString &text, QPoint position);
     QPushButton *addButton(const char *name, const QString &text, const QRect &geometry,
                            const QString &toolTip);
-    void keepFixedSizeButMaximisable();
 
     QLabel *lblTitre;
     QFrame *Bevel1;
@@ -64,6 +67,7 @@ private:
     QPushButton *btnCopier;
     QPushButton *btnGo;
 
+    qreal m_scale = 1;
     const std::function<QDateTime()> m_clock;
     RandomDraw m_hasard;
     // In the working directory, wherever that is when a line is written.

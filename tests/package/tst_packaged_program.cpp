@@ -17,7 +17,7 @@ private slots:
         QVERIFY2(!binary.isEmpty(), "PACKAGED_ALGARADIX names no binary");
         Desktop desktop;
         QVERIFY2(desktop.failure().isEmpty(), qPrintable(desktop.failure()));
-        RunningProgram program(desktop, {}, {}, binary);
+        RunningProgram program(desktop, {.binary = binary});
         QVERIFY2(!program.window().isEmpty(), "the window never showed");
         QCOMPARE(desktop.clientSize(program.window()), QSize(506, 376));
         desktop.keys(program.window(), {u"alt+q"_s});

@@ -209,16 +209,22 @@ void Desktop::setClipboard(const QByteArray &text)
 }
 
 std::unique_ptr<QProcess> Desktop::start(const QString &program, const QString &workingDirectory,
-                                         const QProcessEnvironment &extra)
+                                         const QProcessEnvironment &extra,
+                                         const QStringList &arguments,
+                                         const std::function<void()> &inChild)
 {
     auto process = std::make_unique<QProcess>();
-    endWithTest(*process);
+    process->setChildProcessModifier([inChild] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (inChild)
+            inChild();
+    });
     QProcessEnvironment environment = m_environment;
     environment.insert(extra);
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(workingDirectory);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(program, {});
+    process->start(program, arguments);
     process->waitForStarted();
     return process;
 }

@@ -31,9 +31,12 @@ public:
     QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
     bool succeeds(const QString &program, const QStringList &arguments);
 
-    // Starts a program on this display, its output going to the test's.
+    // Starts a program on this display, its output going to the test's. `inChild` runs in the
+    // child process before the program starts.
     std::unique_ptr<QProcess> start(const QString &program, const QString &workingDirectory,
-                                    const QProcessEnvironment &extra = {});
+                                    const QProcessEnvironment &extra = {},
+                                    const QStringList &arguments = {},
+                                    const std::function<void()> &inChild = {});
 
     // The id of the visible top-level window titled exactly `title`, of the process `pid` when
     // given, waiting for it to appear.

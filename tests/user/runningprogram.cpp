@@ -9,12 +9,13 @@ const QByteArray sentinel = "rien de copié";
 const QPoint inMemo{100, 260};
 } // namespace
 
-RunningProgram::RunningProgram(Desktop &desktop, const QProcessEnvironment &extra,
-                               const QString &workingDirectory, const QString &binary)
+RunningProgram::RunningProgram(Desktop &desktop, const Launch &launch)
     : m_desktop(desktop),
-      m_workingDirectory(workingDirectory.isEmpty() ? m_ownDir.path() : workingDirectory),
-      m_process(desktop.start(binary.isEmpty() ? QStringLiteral(ALGARADIX_BINARY) : binary,
-                              m_workingDirectory, extra)),
+      m_workingDirectory(launch.workingDirectory.isEmpty() ? m_ownDir.path()
+                                                           : launch.workingDirectory),
+      m_process(
+          desktop.start(launch.binary.isEmpty() ? QStringLiteral(ALGARADIX_BINARY) : launch.binary,
+                        m_workingDirectory, launch.environment, launch.arguments, launch.inChild)),
       m_window(desktop.waitForWindow(u"UVK - L'algaradix v1.0"_s, m_process->processId()))
 {
 }

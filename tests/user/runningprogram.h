@@ -3,15 +3,22 @@
 
 #include "desktop.h"
 
+// How the program is started; every field may stay empty.
+struct Launch
+{
+    QProcessEnvironment environment{}; // added to the desktop's
+    QString workingDirectory{};        // a folder of its own when empty
+    QString binary{};                  // the program built here when empty
+    QStringList arguments{};
+    std::function<void()> inChild{}; // runs in the child process before the program starts
+};
+
 class RunningProgram
 {
     Q_DISABLE_COPY_MOVE(RunningProgram)
 
 public:
-    // `extra` is added to the program's environment. It works in a folder of its own unless
-    // `workingDirectory` names one. `binary` is the program built here unless it names another.
-    explicit RunningProgram(Desktop &desktop, const QProcessEnvironment &extra = {},
-                            const QString &workingDirectory = {}, const QString &binary = {});
+    explicit RunningProgram(Desktop &desktop, const Launch &launch = {});
     ~RunningProgram();
 
     // Empty when the main window never showed.

@@ -124,8 +124,8 @@ private slots:
         constexpr int savesEach = 4;
         for (int round = 0; round < rounds; ++round) {
             QTemporaryDir shared;
-            RunningProgram first(*desktop, {}, shared.path());
-            RunningProgram second(*desktop, {}, shared.path());
+            RunningProgram first(*desktop, {.workingDirectory = shared.path()});
+            RunningProgram second(*desktop, {.workingDirectory = shared.path()});
             QVERIFY(!first.window().isEmpty() && !second.window().isEmpty());
             QVERIFY(first.window() != second.window());
             desktop->keys(first.window(), {u"alt+g"_s});
@@ -168,7 +168,7 @@ private slots:
             }
         }
 
-        RunningProgram program(*desktop, {}, mountPoint.path());
+        RunningProgram program(*desktop, {.workingDirectory = mountPoint.path()});
         QVERIFY(!program.window().isEmpty());
         desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
         QCOMPARE(program.errorBoxText(), u"Erreur E/S 28."_s);

@@ -39,7 +39,7 @@ class TestDesktopWebPage : public QObject
         QProcessEnvironment environment = opener;
         environment.insert(u"OPENER_LOG"_s, logPath());
         environment.insert(u"OPENER_LIVED"_s, livedPath());
-        program = std::make_unique<RunningProgram>(*desktop, environment);
+        program = std::make_unique<RunningProgram>(*desktop, Launch{.environment = environment});
         window = program->window();
         QVERIFY2(!window.isEmpty(), "the window never showed");
     }

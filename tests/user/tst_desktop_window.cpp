@@ -134,7 +134,8 @@ private slots:
         QVERIFY(desktop->succeeds(u"xprop"_s, resources));
         startProgram();
         desktop->succeeds(u"xprop"_s, {u"-root"_s, u"-remove"_s, u"RESOURCE_MANAGER"_s});
-        QCOMPARE(desktop->clientSize(window), QSize(759, 564));
+        // MS Sans Serif's 20-pixel strike fits 144 dpi: the window grows by 20/13.
+        QCOMPARE(desktop->clientSize(window), QSize(778, 578));
         desktop->screenshot(window, QDir::current().absoluteFilePath(u"screenshots/144dpi.png"_s));
     }
 

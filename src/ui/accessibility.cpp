@@ -1,0 +1,27 @@
+#include "accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QAccessibleInterface *accessibleRole(const QString &className, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    // A plain QWidget window reads as a "filler"; screen readers look for a frame.
+    if (className == u"TForm1"_s)
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    // Only the bevel is a bare QFrame here: a grouping, not a window.
+    if (className == u"QFrame"_s)
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    return nullptr;
+}
+} // namespace
+
+void installAccessibleRoles()
+{
+    QAccessible::installFactory(accessibleRole);
+}
