@@ -87,5 +87,9 @@ QFont fitted(QFont font, const QList<std::pair<QString, int>> &textsAndWidths)
 
 QFont comicSansMs(int pixelSize)
 {
-    return fontOf(u"Comic Sans MS"_s, pixelSize);
+    QFont font = fontOf(u"Comic Sans MS"_s, pixelSize);
+    // Set, so as not to take the pixel fonts' rendering from the window's font.
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    return font;
 }
