@@ -1,6 +1,7 @@
 #include "runningprogram.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,16 @@ RunningProgram::RunningProgram(Desktop &desktop, const Launch &launch)
                         m_workingDirectory, launch.environment, launch.arguments, launch.inChild)),
       m_window(desktop.waitForWindow(u"UVK - L'algaradix v1.0"_s, m_process->processId()))
 {
+}
+
+QString RunningProgram::builtBinary()
+{
+    return QStringLiteral(ALGARADIX_BINARY);
+}
+
+QString RunningProgram::builtDataDir()
+{
+    return QDir::cleanPath(QFileInfo(builtBinary()).dir().filePath(u"../share/algaradix"_s));
 }
 
 QString RunningProgram::filePath(const QString &name) const
