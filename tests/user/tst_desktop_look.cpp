@@ -74,9 +74,9 @@ class TestDesktopLook : public QObject
     {
         if (dpi == 0)
             return desktop->succeeds(u"xprop"_s, {u"-root"_s, u"-remove"_s, u"RESOURCE_MANAGER"_s});
-        return desktop->succeeds(u"xprop"_s, {u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s,
-                                              u"-set"_s, u"RESOURCE_MANAGER"_s,
-                                              u"Xft.dpi:\t%1\n"_s.arg(dpi)});
+        return desktop->succeeds(u"xprop"_s,
+                                 {u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
+                                  u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t%1\n"_s.arg(dpi)});
     }
 
 private slots:
@@ -147,8 +147,10 @@ private slots:
                                  .arg(ink.height());
         // A strike's glyphs are drawn anew for its size, so they are in proportion only roughly.
         const qreal tolerance = xftDpi != 0 && xftDpi != 192 ? 0.12 : 0.06;
-        QVERIFY2(qAbs(ink.height() / (designed.height() * factor) - 1) <= tolerance, qPrintable(seen));
-        QVERIFY2(qAbs(ink.width() / (designed.width() * factor) - 1) <= tolerance, qPrintable(seen));
+        QVERIFY2(qAbs(ink.height() / (designed.height() * factor) - 1) <= tolerance,
+                 qPrintable(seen));
+        QVERIFY2(qAbs(ink.width() / (designed.width() * factor) - 1) <= tolerance,
+                 qPrintable(seen));
     }
 
     void taskBar_isLabelledWithTheProgramName()

@@ -1,0 +1,147 @@
+// The real program on Wayland: a weston of its own, nested in the test's X server, which lets
+// xdotool give it real input.
+#include "runningprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The window's black client area, in weston's output; empty until it shows. Only runs of black
+// as long as the client area's margins count: the icon in the title bar has black too.
+QRect blackArea(const QImage &output)
+{
+    constexpr int longRun = 50;
+    QRect black;
+    for (int y = 0; y < output.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < output.width(); ++x) {
+            run = (output.pixel(x, y) & 0xffffff) == 0 ? run + 1 : 0;
+            if (run >= longRun)
+                black |= QRect(x - run + 1, y, run, 1);
+        }
+    }
+    return black;
+}
+} // namespace
+
+class TestDesktopWayland : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<QProcess> weston;
+    QString westonWindow;
+    QString socket;
+
+    QImage output()
+    {
+        const QString path = QDir::current().absoluteFilePath(u"screenshots/wayland.png"_s);
+        QDir().mkpath(u"screenshots"_s);
+        desktop->screenshot(westonWindow, path);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QRect waitForClientArea()
+    {
+        QRect area;
+        waitUntil(
+            [&] {
+                // Until weston has drawn its panel and background, all of its output is black.
+                area = blackArea(output());
+                return area.width() > 400 && area.top() > 40;
+            },
+            15000);
+        return area;
+    }
+
+    // Weston follows the pointer only once it has entered its window from outside.
+    void pointerInto(QPoint position)
+    {
+        desktop->run(u"xdotool"_s, {u"mousemove"_s, u"0"_s, u"0"_s});
+        desktop->run(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, westonWindow,
+                                    QString::number(position.x()), QString::number(position.y())});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        desktop = std::make_unique<Desktop>();
+        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+        socket = u"algaradix-%1"_s.arg(QCoreApplication::applicationPid());
+        weston = desktop->start(u"weston"_s, QDir::tempPath(), {},
+                                {u"--backend=x11-backend.so"_s, u"--socket="_s + socket,
+                                 u"--width=900"_s, u"--height=700"_s, u"--idle-time=0"_s});
+        // Weston names its window only in _NET_WM_NAME, which xdotool does not search.
+        QVERIFY2(waitUntil(
+                     [&] {
+                         westonWindow = QString::fromLatin1(
+                             desktop
+                                 ->run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s,
+                                                      u"^weston"_s})
+                                 .trimmed());
+                         return !westonWindow.isEmpty();
+                     },
+                     20000),
+                 "weston never showed");
+    }
+
+    void cleanupTestCase()
+    {
+        if (weston) {
+            weston->terminate();
+            weston->waitForFinished(5000);
+        }
+    }
+
+    void wayland_generatesSavesKeepsItsSize_andQuits()
+    {
+        QTemporaryDir workDir;
+        QProcessEnvironment wayland;
+        wayland.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+        wayland.insert(u"WAYLAND_DISPLAY"_s, socket);
+        const std::unique_ptr<QProcess> program =
+            desktop->start(RunningProgram::builtBinary(), workDir.path(), wayland);
+        const QRect client = waitForClientArea();
+        QCOMPARE(client.size(), QSize(506, 376));
+
+        // A click on the black margin gives the window the keyboard; one in the text box would
+        // bring weston's on-screen keyboard up.
+        pointerInto(client.topLeft() + QPoint(6, 260));
+        desktop->run(u"xdotool"_s, {u"click"_s, u"1"_s});
+        desktop->keys(westonWindow, {u"alt+g"_s, u"alt+c"_s});
+        const QString journal = QDir(workDir.path()).filePath(u"Insultes.txt"_s);
+        QVERIFY2(waitUntil(
+                     [&] {
+                         QFile file(journal);
+                         return file.open(QIODevice::ReadOnly) &&
+                                file.readAll().count("\r\n") == 29;
+                     },
+                     5000),
+                 "Alt+G then Alt+C saved no insult");
+
+        // A drag on the frame's bottom-right corner.
+        const QPoint corner = client.bottomRight() + QPoint(2, 2);
+        pointerInto(corner);
+        desktop->run(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+        for (const QPoint step : {QPoint(40, 30), QPoint(100, 80)}) {
+            const QPoint to = corner + step;
+            desktop->run(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, westonWindow,
+                                        QString::number(to.x()), QString::number(to.y())});
+        }
+        desktop->run(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+        QTest::qWait(500);
+        QCOMPARE(blackArea(output()), client);
+
+        desktop->keys(westonWindow, {u"alt+q"_s});
+        QVERIFY(program->waitForFinished(5000));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopWayland)
+#include "tst_desktop_wayland.moc"
