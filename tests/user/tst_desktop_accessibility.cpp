@@ -1,0 +1,79 @@
+// What a screen reader is told of the real program, read from the accessibility bus as Orca
+// would. Runs inside a D-Bus session of its own (dbus-run-session), where the bus starts itself.
+#include "runningprogram.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestDesktopAccessibility : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<RunningProgram> program;
+
+    // The accessible objects of the program's window named `window`, a line each.
+    QStringList tree(const QString &window)
+    {
+        const QByteArray said =
+            desktop->run(QStringLiteral(ATSPI_TREE), {u"algaradix"_s, window}, 30000);
+        return QString::fromUtf8(said).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        desktop = std::make_unique<Desktop>();
+        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+    }
+
+    void init()
+    {
+        QProcessEnvironment accessible;
+        accessible.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+        program = std::make_unique<RunningProgram>(*desktop, Launch{.environment = accessible});
+        QVERIFY2(!program->window().isEmpty(), "the window never showed");
+    }
+
+    void cleanup() { program.reset(); }
+
+    void window_isAFrame_andEveryControlSaysWhatItIs()
+    {
+        const QStringList objects = tree(u"UVK - L'algaradix v1.0"_s);
+        QVERIFY2(!objects.isEmpty(), "nothing on the accessibility bus");
+        QCOMPARE(objects.first(), u"frame | UVK - L'algaradix v1.0 | "_s);
+        for (
+            const QString &expected :
+            {u"  label | Un chef un peu prise de tête ? | "_s,
+             u"  label | http://vanneurs.test | "_s, u"  text | Insulte | "_s,
+             u"  push button | Génération de l'UVK | Cliquer ici pour générer une Insulte. | focused"_s,
+             u"  push button | Quitter | Quitte le programme le temps d'une pause café."_s,
+             u"  push button | ? | Ouvre la page du site de l'auteur dans le navigateur"_s})
+            QVERIFY2(objects.contains(expected),
+                     qPrintable(expected + u"\n in\n"_s + objects.join(u'\n')));
+        // The bevel is a grouping, not another window.
+        QVERIFY(objects.contains(u"  panel |  | "_s));
+        QVERIFY(!objects.mid(1).join(u'\n').contains(u"frame |"_s));
+    }
+
+    void errorBox_isAnAlert_readsItsMessage_andFocusesOk()
+    {
+        QVERIFY(QDir().mkpath(program->filePath(u"Insultes.txt"_s)));
+        desktop->keys(program->window(), {u"alt+g"_s, u"alt+c"_s});
+        const QStringList objects = tree(u"algaradix"_s);
+        QVERIFY2(!objects.isEmpty(), "no error box on the accessibility bus");
+        QVERIFY2(objects.first().startsWith(u"alert | algaradix | "_s),
+                 qPrintable(objects.first()));
+        const QString all = objects.join(u'\n');
+        QVERIFY2(all.contains(u"Accès au fichier refusé."_s), qPrintable(all));
+        const auto okFocused = [](const QString &object) {
+            return object.trimmed() == u"push button | OK |  | focused"_s;
+        };
+        QVERIFY2(std::any_of(objects.begin(), objects.end(), okFocused), qPrintable(all));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopAccessibility)
+#include "tst_desktop_accessibility.moc"
