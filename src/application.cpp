@@ -4,8 +4,9 @@
 #include "ui/accessibility.h"
 #include "ui/buttontips.h"
 #include "ui/fonts.h"
+#include "ui/programicon.h"
 
-#include <QIcon>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,10 +68,7 @@ Application::Application(char *programPath) : ProgramPathOnly(programPath), QApp
     passed();
     setApplicationName(programName(applicationFilePath()));
     setDesktopFileName(u"org.uvk.algaradix"_s);
-    QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(u":/icons/algaradix-%1.png"_s.arg(size));
-    setWindowIcon(icon);
+    setWindowIcon(programIcon(primaryScreen()->devicePixelRatio()));
     setStyle(new TooltipDelayStyle);
     registerWindowFonts();
     installAccessibleRoles();

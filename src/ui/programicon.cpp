@@ -1,0 +1,42 @@
+#include "programicon.h"
+
+#include <QImageReader>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The sizes drawn from the SVG at build time.
+constexpr std::array drawn{16, 22, 24, 32, 48, 64, 128, 256};
+
+int drawnSizeFor(qreal pixels)
+{
+    const auto size =
+        std::find_if(drawn.begin(), drawn.end(), [&](int size) { return size >= pixels; });
+    return size == drawn.end() ? drawn.back() : *size;
+}
+} // namespace
+
+QIcon programIcon(qreal devicePixelRatio)
+{
+    QList<int> sizes;
+    for (const int shown : {16, 32, 48}) {
+        // Qt asks the icon for each size it has, in the screen's pixels: the 1x sizes give the
+        // scaled ones, and these the images to draw them from.
+        for (const int size : {shown, drawnSizeFor(shown * devicePixelRatio)}) {
+            if (!sizes.contains(size))
+                sizes.append(size);
+        }
+    }
+    QIcon icon;
+    for (const int size : std::as_const(sizes)) {
+        // Read as the PNG it is, without Qt trying every image plugin on it first.
+        QImageReader reader(u":/icons/algaradix-%1.png"_s.arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
