@@ -38,23 +38,9 @@ public:
             ::close(m_fd);
     }
 
-    // Appends `bytes` whole, with `banner` before them when the file is still empty. On a
-    // regular file the write happens under a lock that other copies of the program honour, and a
-    // write that fails takes back the bytes it had put in.
-    void append(QByteArray bytes, const QByteArray &banner = {})
+    // Writes `bytes` whole: a write that fails takes back what it had put in.
+    void write(const QByteArray &bytes)
     {
-        struct stat status = {};
-        if (::fstat(m_fd, &status) != 0)
-            throwSystemError();
-        const bool regular = S_ISREG(status.st_mode);
-        if (regular) {
-            lock();
-            if (::fstat(m_fd, &status) != 0)
-                throwSystemError();
-            if (status.st_size == 0)
-                bytes.prepend(banner);
-        }
-        const off_t start = status.st_size;
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t written = ::write(m_fd, bytes.constData() + done, bytes.size() - done);
@@ -62,24 +48,17 @@ public:
                 continue;
             if (written <= 0) {
                 const int error = written < 0 ? errno : EIO;
-                if (regular && done > 0)
-                    takeBack(start, done);
+                if (done > 0)
+                    takeBack(done);
                 throw JournalError(error);
             }
             done += written;
         }
     }
 
-    void close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        if (::close(fd) != 0 && errno != EINTR)
-            throwSystemError();
-    }
-
-private:
-    // An exclusive lock on the whole file, released when it closes. Where the file system
-    // keeps no locks, the line is written all the same.
+    // An exclusive lock on the whole file, which other copies of the program honour, released
+    // when it closes: the bytes a failed write takes back are then surely its own. Where the
+    // file system keeps no locks, the line is written all the same.
     void lock()
     {
         struct flock whole = {};
@@ -95,15 +74,30 @@ private:
         }
     }
 
-    // Cuts off the `count` bytes written from `start`, unless someone that ignores the lock wrote
-    // after them: their bytes are not ours to remove.
-    void takeBack(off_t start, qsizetype count)
+    bool isEmpty() const
     {
         struct stat status = {};
-        if (::fstat(m_fd, &status) != 0 || status.st_size != start + count)
+        return ::fstat(m_fd, &status) == 0 && status.st_size == 0;
+    }
+
+    void close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0 && errno != EINTR)
+            throwSystemError();
+    }
+
+private:
+    // Cuts off the last `count` bytes written, unless someone that ignores the lock wrote after
+    // them: their bytes are not ours to remove. O_APPEND left the offset just past ours.
+    void takeBack(qsizetype count)
+    {
+        struct stat status = {};
+        const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+        if (end < count || ::fstat(m_fd, &status) != 0 || status.st_size != end)
             return;
         // Should the cut fail too, the error shown for the write already says the save failed.
-        [[maybe_unused]] const int cut = ::ftruncate(m_fd, start);
+        [[maybe_unused]] const int cut = ::ftruncate(m_fd, end - count);
     }
 
     int m_fd;
@@ -120,12 +114,6 @@ QByteArray bannerBytes()
     for (const QString &line : journalBanner())
         bytes += withLineEnd(line);
     return bytes;
-}
-
-bool isJournal(const QByteArray &path)
-{
-    struct stat status = {};
-    return ::stat(path.constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 // Non-blocking, so that a FIFO without reader fails at once instead of waiting for one.
@@ -146,7 +134,8 @@ bool createWhole(const QByteArray &path, const QByteArray &directory, const QByt
         if (created < 0)
             throwSystemError();
         OpenJournal journal(created);
-        journal.append(line, bannerBytes());
+        journal.lock();
+        journal.write(journal.isEmpty() ? bannerBytes() + line : line);
         journal.close();
         return true;
     }
@@ -154,7 +143,7 @@ bool createWhole(const QByteArray &path, const QByteArray &directory, const QByt
         throwSystemError();
 
     OpenJournal journal(fd);
-    journal.append(bannerBytes() + line);
+    journal.write(bannerBytes() + line);
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) !=
         0) {
@@ -204,12 +193,18 @@ JournalFile::JournalFile(const QString &path)
 void JournalFile::appendLine(const QString &line) const
 {
     const QByteArray bytes = withLineEnd(line);
-    if (!isJournal(m_path) && createWhole(m_path, m_directory, bytes))
-        return;
-    const int fd = ::open(m_path.constData(), appendFlags);
+    // No journal yet (or a link to none): create it. A directory of that name is no journal
+    // either: opening it for writing fails, and so would creating it.
+    int fd = ::open(m_path.constData(), appendFlags);
+    if (fd < 0 && errno == ENOENT) {
+        if (createWhole(m_path, m_directory, bytes))
+            return;
+        fd = ::open(m_path.constData(), appendFlags);
+    }
     if (fd < 0)
         throwSystemError();
     OpenJournal journal(fd);
-    journal.append(bytes);
+    journal.lock();
+    journal.write(bytes);
     journal.close();
 }
