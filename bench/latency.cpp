@@ -1,7 +1,7 @@
 // The window's commands timed in-process, each pressed as the user's key reaches it: generate
 // (Alt+G), a first save (Alt+C with no journal yet: the banner too) and a later save (Alt+C).
-// Each is timed twice: the command alone, and until the window has repainted and flushed the
-// frame that shows it. Prints the median and 99th percentile in microseconds.
+// Each is timed twice: the command alone, and until the window has painted what changed and
+// flushed the frame that shows it. Prints the median and 99th percentile in microseconds.
 //   latency ROUNDS
 #include "application.h"
 #include "ui/generateur.h"
@@ -32,7 +32,9 @@ int main(int argc, char *argv[])
     QDir::setCurrent(dir.path());
     TForm1 form;
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    // Alt+letter reaches the buttons only in the active window.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
         return 1;
     QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
 
@@ -56,8 +58,9 @@ int main(int argc, char *argv[])
                 QElapsedTimer timer;
                 timer.start();
                 QTest::keyClick(&form, command.key, Qt::AltModifier);
+                // What the command changed gets painted and flushed to the window system.
                 if (frame)
-                    form.repaint();
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 samples.push_back(timer.nsecsElapsed() / 1000.0);
                 // The journal would otherwise grow by a few hundred bytes a save.
                 if (round % 100 == 99)

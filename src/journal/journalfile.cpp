@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -61,14 +63,13 @@ public:
     // file system keeps no locks, the line is written all the same.
     void lock()
     {
-        struct flock whole = {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        const QDeadlineTimer deadline(lockWaitMs);
-        while (::fcntl(m_fd, F_OFD_SETLK, &whole) != 0) {
-            if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+        std::optional<QDeadlineTimer> deadline;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
                 return;
-            if (deadline.hasExpired())
+            if (!deadline)
+                deadline.emplace(lockWaitMs);
+            else if (deadline->hasExpired())
                 throw JournalError(EAGAIN);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -105,7 +106,9 @@ private:
 
 QByteArray withLineEnd(const QString &line)
 {
-    return toWindows1252(line) + "\r\n";
+    QByteArray bytes = toWindows1252(line);
+    bytes += "\r\n";
+    return bytes;
 }
 
 QByteArray bannerBytes()

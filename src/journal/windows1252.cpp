@@ -28,7 +28,10 @@ int byteFor(char16_t c)
 
 QByteArray toWindows1252(const QString &text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
+    QByteArray bytes;
+    // Room for the line end that the journal adds.
+    bytes.reserve(text.size() + 2);
+    bytes.resize(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int byte = byteFor(text[i].unicode());
         if (byte < 0)

@@ -37,6 +37,15 @@ QFont fontOf(const QString &family, int pixelSize)
     font.setPixelSize(pixelSize);
     return font;
 }
+
+// The taglines' and captions' texts are fixed, and MS Sans Serif, or its strikes drawn as squares,
+// has every character of them: no other font need ever be searched for one it lacks. (Searching
+// is what Qt does first for any font, and costs the start a fontconfig query.)
+QFont withoutFallbacks(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    return font;
+}
 } // namespace
 
 void registerWindowFonts()
@@ -62,13 +71,13 @@ WindowScale windowScale(qreal devicePixelRatio, qreal logicalDpi)
             const qreal factor = qreal(strike.pixels) / designStrike;
             // Qt picks the strike nearest the size asked for: 11 gives the 13-pixel one.
             if (strike.pixels == designStrike)
-                return {factor, fontOf(u"MS Sans Serif"_s, designPixelSize)};
+                return {factor, withoutFallbacks(fontOf(u"MS Sans Serif"_s, designPixelSize))};
             if (const auto font = pixelFont(strike.pixels, strike.pixels))
-                return {factor, *font};
+                return {factor, withoutFallbacks(*font)};
         }
     }
     if (const auto font = pixelFont(designStrike, qRound(designStrike * resolution)))
-        return {resolution, *font};
+        return {resolution, withoutFallbacks(*font)};
     return {resolution, fontOf(u"Sans Serif"_s, qRound(designPixelSize * resolution)), true};
 }
 

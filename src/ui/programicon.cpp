@@ -1,10 +1,12 @@
 #include "programicon.h"
 
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -33,10 +35,12 @@ QIcon programIcon(qreal devicePixelRatio)
     }
     QIcon icon;
     for (const int size : std::as_const(sizes)) {
-        // Read as the PNG it is, without Qt trying every image plugin on it first.
-        QImageReader reader(u":/icons/algaradix-%1.png"_s.arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        // Pixels ready to use, made from the PNGs at build time: nothing to decode at start.
+        const QResource pixels(u":/icons/algaradix-%1.argb"_s.arg(size));
+        const auto *header = reinterpret_cast<const std::uint32_t *>(pixels.data());
+        const QImage image(pixels.data() + 8, int(header[0]), int(header[1]),
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
