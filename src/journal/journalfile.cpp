@@ -106,8 +106,11 @@ private:
 
 QByteArray withLineEnd(const QString &line)
 {
-    QByteArray bytes = toWindows1252(line);
-    bytes += "\r\n";
+    QByteArray bytes(line.size() + 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    encodeWindows1252(line, out);
+    out[line.size()] = '\r';
+    out[line.size() + 1] = '\n';
     return bytes;
 }
 

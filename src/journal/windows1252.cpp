@@ -26,20 +26,22 @@ int byteFor(char16_t c)
 }
 } // namespace
 
-QByteArray toWindows1252(const QString &text)
+void encodeWindows1252(QStringView text, char *out)
 {
-    QByteArray bytes;
-    // Room for the line end that the journal adds.
-    bytes.reserve(text.size() + 2);
-    bytes.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int byte = byteFor(text[i].unicode());
+    for (const QChar c : text) {
+        const int byte = byteFor(c.unicode());
         if (byte < 0)
             throw std::runtime_error(
                 u"« %1 » contient un caractère que le journal, en Windows-1252, ne peut pas écrire"_s
                     .arg(text)
                     .toStdString());
-        bytes[i] = char(byte);
+        *out++ = char(byte);
     }
+}
+
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    encodeWindows1252(text, bytes.data());
     return bytes;
 }
