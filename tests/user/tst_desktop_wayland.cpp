@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,7 +47,7 @@ class TestDesktopWayland : public QObject
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
-    QRect waitForClientArea()
+    QRect waitForFirstClientArea()
     {
         QRect area;
         waitUntil(
@@ -64,6 +66,25 @@ class TestDesktopWayland : public QObject
         desktop->run(u"xdotool"_s, {u"mousemove"_s, u"0"_s, u"0"_s});
         desktop->run(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, westonWindow,
                                     QString::number(position.x()), QString::number(position.y())});
+    }
+
+    void clickAt(QPoint position)
+    {
+        pointerInto(position - QPoint(5, 5));
+        pointerInto(position);
+        desktop->run(u"xdotool"_s, {u"click"_s, u"1"_s});
+    }
+
+    QRect waitForClientArea(const std::function<bool(const QRect &)> &condition)
+    {
+        QRect area;
+        waitUntil(
+            [&] {
+                area = blackArea(output());
+                return condition(area);
+            },
+            5000);
+        return area;
     }
 
 private slots:
@@ -105,7 +126,7 @@ private slots:
         wayland.insert(u"WAYLAND_DISPLAY"_s, socket);
         const std::unique_ptr<QProcess> program =
             desktop->start(RunningProgram::builtBinary(), workDir.path(), wayland);
-        const QRect client = waitForClientArea();
+        const QRect client = waitForFirstClientArea();
         QCOMPARE(client.size(), QSize(506, 376));
 
         // A click on the black margin gives the window the keyboard; one in the text box would
@@ -136,6 +157,27 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(blackArea(output()), client);
 
+        // Maximise, by the title bar's button, Qt's own: the window fills the output, black
+        // around the controls; restored, it is back to its size, and fixed again.
+        clickAt(client.topRight() + QPoint(-36, -15));
+        const QRect maximised =
+            waitForClientArea([](const QRect &area) { return area.width() > 800; });
+        QVERIFY2(
+            maximised.width() > 800 && maximised.height() > 600,
+            qPrintable(u"maximised to %1x%2"_s.arg(maximised.width()).arg(maximised.height())));
+        QVERIFY2(program->state() == QProcess::Running, "the program ended when maximised");
+        clickAt({output().width() - 41, maximised.top() - 15});
+        QCOMPARE(waitForClientArea([&](const QRect &area) { return area == client; }), client);
+        pointerInto(corner);
+        desktop->run(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+        const QPoint further = corner + QPoint(100, 80);
+        desktop->run(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, westonWindow,
+                                    QString::number(further.x()), QString::number(further.y())});
+        desktop->run(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+        QTest::qWait(500);
+        QCOMPARE(blackArea(output()), client);
+
+        clickAt(client.topLeft() + QPoint(6, 260));
         desktop->keys(westonWindow, {u"alt+q"_s});
         QVERIFY(program->waitForFinished(5000));
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
