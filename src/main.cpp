@@ -1,6 +1,7 @@
 // Algaradix: composes random joke insults, in French.
 #include "application.h"
 #include "errorbox.h"
+#include "ui/clipboardholder.h"
 #include "ui/generateur.h"
 
 int main(int, char *argv[])
@@ -11,7 +12,9 @@ int main(int, char *argv[])
     try {
         TForm1 Form1;
         Form1.show();
-        return app.exec();
+        const int status = app.exec();
+        handClipboardToHolder();
+        return status;
     } catch (const std::exception &error) {
         showFatalErrorBox(error);
         return 1;

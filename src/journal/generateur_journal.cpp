@@ -16,6 +16,8 @@ void TForm1::btnCopierClick()
         QGuiApplication::clipboard()->setText(clipboardText(text));
     for (const QString &line : journalEntry(*vanne))
         ecrireFichier(line);
+    // Saved means on the disk, whatever happens to the machine next.
+    m_journal.syncData();
 }
 
 void TForm1::ecrireFichier(const QString &line)

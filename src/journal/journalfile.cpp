@@ -104,6 +104,25 @@ private:
     int m_fd;
 };
 
+// Opens `path` only to make it durable with `sync`. A journal that is no regular file (a FIFO, a
+// device) has nothing that could be made durable.
+void syncFile(const QByteArray &path, int openFlags, int (*sync)(int))
+{
+    const int fd = ::open(path.constData(), openFlags | O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throwSystemError();
+    const int error = sync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0 && error != EINVAL)
+        throw JournalError(error);
+}
+
+// The journal's new name survives a power cut once its folder is on the disk.
+void syncDirectory(const QByteArray &directory)
+{
+    syncFile(directory, O_DIRECTORY, ::fsync);
+}
+
 QByteArray withLineEnd(const QString &line)
 {
     QByteArray bytes(line.size() + 2, Qt::Uninitialized);
@@ -143,6 +162,7 @@ bool createWhole(const QByteArray &path, const QByteArray &directory, const QByt
         journal.lock();
         journal.write(journal.isEmpty() ? bannerBytes() + line : line);
         journal.close();
+        syncDirectory(directory);
         return true;
     }
     if (fd < 0)
@@ -158,6 +178,7 @@ bool createWhole(const QByteArray &path, const QByteArray &directory, const QByt
         throwSystemError();
     }
     journal.close();
+    syncDirectory(directory);
     return true;
 }
 } // namespace
@@ -213,4 +234,9 @@ void JournalFile::appendLine(const QString &line) const
     journal.lock();
     journal.write(bytes);
     journal.close();
+}
+
+void JournalFile::syncData() const
+{
+    syncFile(m_path, 0, ::fdatasync);
 }

@@ -30,6 +30,11 @@ public:
     // JournalError; the file is closed either way.
     void appendLine(const QString &line) const;
 
+    // Makes every line appended so far durable: once it returns, a power cut loses none of them.
+    // A save calls it once, after its last line. A journal created by a save had its name made
+    // durable as it got it. Throws JournalError; the lines stay in the journal either way.
+    void syncData() const;
+
 private:
     QByteArray m_path;
     QByteArray m_directory;

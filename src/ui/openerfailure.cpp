@@ -2,8 +2,6 @@
 
 #include <QRegularExpression>
 
-#include <cstring>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,9 +29,4 @@ QString openerFailureMessage(const QByteArray &errorOutput, int exitStatus)
     const QString lastMessage =
         QString::fromLocal8Bit(errorOutput).remove(trailing).section(u'\n', -1).trimmed();
     return lastMessage.isEmpty() ? exitStatusText(exitStatus) : lastMessage;
-}
-
-QString systemErrorText(int errorNumber)
-{
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
 }

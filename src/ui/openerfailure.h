@@ -7,6 +7,3 @@
 // The opener's own last message, without trailing spaces, line breaks and full stops; when it
 // printed none, the meaning of its exit status.
 QString openerFailureMessage(const QByteArray &errorOutput, int exitStatus);
-
-// The system's text for an error number, in the user's language where the system has it.
-QString systemErrorText(int errorNumber);

@@ -1,15 +1,14 @@
 #include "pageopener.h"
 
+#include "childprocess.h"
 #include "openerfailure.h"
+#include "systemerror.h"
 
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdexcept>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -17,14 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-extern char **environ;
-
 namespace {
-[[noreturn]] void throwSystemError(int errorNumber)
-{
-    throw std::runtime_error(systemErrorText(errorNumber).toStdString());
-}
-
 // The opener's error output goes to an anonymous file, not a pipe: the browser it starts inherits
 // it, and must never meet a closed pipe once this program has ended.
 int errorOutputFile()
@@ -33,23 +25,6 @@ int errorOutputFile()
     if (fd < 0)
         throwSystemError(errno);
     return fd;
-}
-
-pid_t spawn(const QByteArray &program, const QByteArray &address, int errorOutput)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
-    char *const argv[] = {const_cast<char *>(program.constData()),
-                          const_cast<char *>(address.constData()), nullptr};
-    pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        throwSystemError(error);
-    return pid;
 }
 
 QByteArray contentOf(int fd)
@@ -77,7 +52,8 @@ void PageOpener::open(const QString &address)
     const int errorOutput = errorOutputFile();
     pid_t pid = 0;
     try {
-        pid = spawn(QFile::encodeName(opener), address.toUtf8(), errorOutput);
+        pid = startChild(QFile::encodeName(opener), {"xdg-open", address.toUtf8()},
+                         {.standardError = errorOutput});
     } catch (...) {
         ::close(errorOutput);
         throw;

@@ -1,4 +1,5 @@
-// Saves the worked example to Insultes.txt in the working directory, under the limits its
+// Saves the worked example to Insultes.txt in the working directory, as the window does (nine
+// lines, then the sync), under the limits its
 // options set, and prints what happened: "ok" or the error's message, then whether a file
 // descriptor was left open.
 //   --unprivileged        run as nobody when started as root, so that file modes apply
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
         for (int save = 0; save < saves; ++save) {
             for (const QString &line : journalEntry(workedExample()))
                 journal.appendLine(line);
+            journal.syncData();
         }
     } catch (const std::exception &error) {
         result = error.what();

@@ -4,8 +4,13 @@
 //   FAULT_CLOSE_ERRNO=E   closing a regular file opened for writing fails with errno E, once closed
 //   FAULT_NO_TMPFILE=1    the file system has no unnamed files (O_TMPFILE fails with EOPNOTSUPP)
 //   FAULT_WRITE_DELAY_US=N  each write to a regular file waits N µs first, as on a slow disk
+//   FAULT_SYNC_ERRNO=E    fsync and fdatasync fail with errno E
+//   SYSCALL_TRACE=F       appends to the file F a line for each write, linkat, fsync and
+//                         fdatasync: the call's name and what it acted on ("file", "folder" or the
+//                         new name), in the order they were made
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -32,6 +37,37 @@ template <class Function> Function next(const char *name)
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+void trace(const char *call, const char *target)
+{
+    const char *path = std::getenv("SYSCALL_TRACE");
+    if (!path)
+        return;
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "%s %s\n", call, target);
+    next<ssize_t (*)(int, const void *, size_t)>("write")(fd, line, size_t(length));
+    next<int (*)(int)>("close")(fd);
+}
+
+void traceOnFile(const char *call, int fd)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
+        trace(call, S_ISDIR(status.st_mode) ? "folder" : "file");
+}
+
+int syncWithFaults(const char *function, int fd)
+{
+    traceOnFile(function, fd);
+    if (const long error = setting("FAULT_SYNC_ERRNO"); error > 0) {
+        errno = int(error);
+        return -1;
+    }
+    return next<int (*)(int)>(function)(fd);
+}
+
 int openWithFaults(const char *function, const char *path, int flags, va_list arguments)
 {
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
@@ -53,7 +89,27 @@ ssize_t write(int fd, const void *bytes, size_t count)
             count = size_t(most);
         ::usleep(useconds_t(delay));
     }
+    traceOnFile("write", fd);
     return next<ssize_t (*)(int, const void *, size_t)>("write")(fd, bytes, count);
+}
+
+int fsync(int fd)
+{
+    return syncWithFaults("fsync", fd);
+}
+
+int fdatasync(int fd)
+{
+    return syncWithFaults("fdatasync", fd);
+}
+
+int linkat(int fromDirectory, const char *from, int toDirectory, const char *to, int flags)
+{
+    const int result = next<int (*)(int, const char *, int, const char *, int)>("linkat")(
+        fromDirectory, from, toDirectory, to, flags);
+    if (result == 0)
+        trace("linkat", to);
+    return result;
 }
 
 int close(int fd)

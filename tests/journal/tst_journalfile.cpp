@@ -283,6 +283,9 @@ private slots:
                                      << u"Erreur E/S 5"_s << bannerBytes() + firstEntryLine;
         QTest::newRow("no unnamed files") << u"FAULT_NO_TMPFILE"_s << u"1"_s << u"ok"_s
                                           << bannerBytes() + workedExampleEntryBytes;
+        // The save is not known to be on the disk; every line already written stays.
+        QTest::newRow("sync fails") << u"FAULT_SYNC_ERRNO"_s << QString::number(EIO)
+                                    << u"Erreur E/S 5"_s << bannerBytes() + firstEntryLine;
     }
 
     void unusualSystemCalls()
@@ -294,6 +297,33 @@ private slots:
         QCOMPARE(probeSave({}, withFaults(variable, value)),
                  QStringList({message, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), journal);
+    }
+
+    // A save is durable before it is over: its data after its last write, and, for the save that
+    // created the journal, the folder once the journal has its name.
+    void syncs_followWhatTheyMakeDurable_data()
+    {
+        QTest::addColumn<bool>("journalExists");
+        QTest::addColumn<QByteArrayList>("calls");
+        const QByteArrayList lines(8, "write file");
+        QTest::newRow("first save") << false
+                                    << QByteArrayList{"write file", "linkat Insultes.txt",
+                                                      "fsync folder"} +
+                                           lines + QByteArrayList{"fdatasync file"};
+        QTest::newRow("later save") << true << QByteArrayList{"write file"} + lines +
+                                                   QByteArrayList{"fdatasync file"};
+    }
+
+    void syncs_followWhatTheyMakeDurable()
+    {
+        QFETCH(bool, journalExists);
+        QFETCH(QByteArrayList, calls);
+        if (journalExists)
+            QVERIFY(QFile(journalPath()).open(QIODevice::WriteOnly));
+        const QString trace = dir->filePath(u"trace"_s);
+        QCOMPARE(probeSave({}, withFaults(u"SYSCALL_TRACE"_s, trace)),
+                 QStringList({u"ok"_s, u"no-fd-left"_s}));
+        QCOMPARE(contentOf(trace), calls.join('\n') + '\n');
     }
 
     // Two programs saving their first insults at once: the banner whole, single and first, every

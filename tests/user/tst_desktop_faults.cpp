@@ -1,5 +1,6 @@
 // The real program's journal against faults of the system around it: another copy saving at the
-// same time, a full disk, a file-size limit, no descriptors left, a FIFO in the journal's place.
+// same time, a full disk, a file-size limit, no descriptors left, a disk that fails to sync, a FIFO
+// in the journal's place.
 #include "runningprogram.h"
 
 #include <QDir>
@@ -243,6 +244,25 @@ private slots:
         QVERIFY(waitUntil(
             [&] { return linesOf(contentOf(program.filePath(u"Insultes.txt"_s))).size() == 29; },
             5000));
+        desktop->keys(program.window(), {u"alt+q"_s});
+        QVERIFY(program.endsWithStatusZero());
+    }
+
+    // The disk could not confirm that the save is on it: the save failed, its lines stay.
+    void syncFailing_showsItsError_andKeepsTheLines()
+    {
+        QProcessEnvironment faults;
+        faults.insert(u"LD_PRELOAD"_s, QStringLiteral(SYSCALL_FAULTS));
+        faults.insert(u"ASAN_OPTIONS"_s,
+                      qEnvironmentVariable("ASAN_OPTIONS") + u":verify_asan_link_order=0"_s);
+        faults.insert(u"FAULT_SYNC_ERRNO"_s, QString::number(EIO));
+        RunningProgram program(*desktop, {.environment = faults});
+        QVERIFY(!program.window().isEmpty());
+        const QString journal = program.filePath(u"Insultes.txt"_s);
+        QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
+        desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
+        QCOMPARE(program.errorBoxText(), u"Erreur E/S 5."_s);
+        verifyWholeEntries(linesOf(contentOf(journal)), 1);
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }
