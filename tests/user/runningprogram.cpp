@@ -1,6 +1,8 @@
 #include "runningprogram.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -8,15 +10,31 @@ using namespace Qt::StringLiterals;
 namespace {
 const QByteArray sentinel = "rien de copié";
 const QPoint inMemo{100, 260};
+const QString markVariable = u"ALGARADIX_TEST_MARK"_s;
+
+// A value no other program started by any test has.
+QString newMark()
+{
+    static int started = 0;
+    return u"%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(++started);
+}
+
+QProcessEnvironment withMark(QProcessEnvironment environment, const QString &mark)
+{
+    environment.insert(markVariable, mark);
+    return environment;
+}
 } // namespace
 
 RunningProgram::RunningProgram(Desktop &desktop, const Launch &launch)
     : m_desktop(desktop),
+      m_mark(newMark()),
       m_workingDirectory(launch.workingDirectory.isEmpty() ? m_ownDir.path()
                                                            : launch.workingDirectory),
       m_process(
           desktop.start(launch.binary.isEmpty() ? QStringLiteral(ALGARADIX_BINARY) : launch.binary,
-                        m_workingDirectory, launch.environment, launch.arguments, launch.inChild)),
+                        m_workingDirectory, withMark(launch.environment, m_mark),
+                        launch.arguments, launch.inChild)),
       m_window(desktop.waitForWindow(u"UVK - L'algaradix v1.0"_s, m_process->processId()))
 {
 }
@@ -78,6 +96,19 @@ QByteArray RunningProgram::newClipboard()
 void RunningProgram::setClipboardSentinel()
 {
     m_desktop.setClipboard(sentinel);
+}
+
+QList<qint64> RunningProgram::leftBehind() const
+{
+    const QByteArray entry = (markVariable + u'=' + m_mark).toUtf8();
+    QList<qint64> processes;
+    for (const QString &pid : QDir(u"/proc"_s).entryList({u"[0-9]*"_s}, QDir::Dirs)) {
+        QFile environment(u"/proc/%1/environ"_s.arg(pid));
+        if (pid.toLongLong() != m_process->processId() &&
+            environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry))
+            processes.append(pid.toLongLong());
+    }
+    return processes;
 }
 
 bool RunningProgram::endsWithStatusZero()

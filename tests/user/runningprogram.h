@@ -45,9 +45,14 @@ public:
 
     bool endsWithStatusZero();
 
+    // The processes the program started that still run, which carry its mark in their
+    // environment.
+    QList<qint64> leftBehind() const;
+
 private:
     Desktop &m_desktop;
     QTemporaryDir m_ownDir;
+    QString m_mark;
     QString m_workingDirectory;
     std::unique_ptr<QProcess> m_process;
     QString m_window;

@@ -1,7 +1,10 @@
 // Copy/save in the real program on an X desktop: the real clipboard and the journal on disk.
 #include "runningprogram.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +77,65 @@ private slots:
         desktop->keys(window, {u"alt+c"_s});
         QVERIFY(waitUntil([&] { return decodedJournal().size() == 38; }, 5000));
         QCOMPARE(decodedJournal().mid(29), entry);
+    }
+
+    // Copy, Quitter, paste elsewhere: the insult outlives the program, until another program
+    // copies something, and what serves it meanwhile holds nothing of the program's.
+    void quitAfterCopy_leavesTheInsultPasteable()
+    {
+        desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
+        const QByteArray copied = program->newClipboard();
+        QVERIFY(copied.contains("\r\n\r\n"));
+        QElapsedTimer quitting;
+        quitting.start();
+        desktop->keys(window, {u"alt+q"_s});
+        QVERIFY(program->endsWithStatusZero());
+        QCOMPARE_LT(quitting.elapsed(), 1500);
+
+        QCOMPARE(desktop->clipboard(), copied);
+        QTest::qWait(5000);
+        QCOMPARE(desktop->clipboard(), copied);
+        const QList<qint64> holders = program->leftBehind();
+        QVERIFY(!holders.isEmpty());
+        for (const qint64 holder : holders) {
+            const QString proc = u"/proc/%1/"_s.arg(holder);
+            QCOMPARE_NE(QFileInfo(proc + u"cwd"_s).symLinkTarget(), program->filePath({}));
+            QStringList open;
+            for (const QFileInfo &fd : QDir(proc + u"fd"_s).entryInfoList(QDir::System))
+                open.append(fd.symLinkTarget());
+            // Its own connection to the display, none of the program's; no file of its folder.
+            QVERIFY2(open.filter(u"socket:"_s).size() == 1, qPrintable(open.join(u' ')));
+            QVERIFY2(open.filter(program->filePath({})).isEmpty(), qPrintable(open.join(u' ')));
+        }
+
+        desktop->setClipboard("autre chose");
+        QVERIFY(waitUntil([&] { return program->leftBehind().isEmpty(); }, 3000));
+    }
+
+    // A clipboard manager that never answers Qt's hand-over keeps the quit waiting no longer.
+    void quitWithClipboardManager_isImmediate_andTheInsultStays()
+    {
+        // Without a session bus, it keeps its default settings.
+        QProcessEnvironment withoutBus;
+        withoutBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
+        withoutBus.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
+        const std::unique_ptr<QProcess> manager =
+            desktop->start(u"xfce4-clipman"_s, QDir::tempPath(), withoutBus);
+        QVERIFY2(waitUntil([&] {
+            return desktop->succeeds(u"xclip"_s, {u"-o"_s, u"-selection"_s,
+                                                  u"CLIPBOARD_MANAGER"_s, u"-t"_s, u"TARGETS"_s});
+        }, 10000), "xfce4-clipman never took the clipboard");
+        desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
+        const QByteArray copied = program->newClipboard();
+        QVERIFY(!copied.isEmpty());
+        QElapsedTimer quitting;
+        quitting.start();
+        desktop->keys(window, {u"alt+q"_s});
+        QVERIFY(program->endsWithStatusZero());
+        QCOMPARE_LT(quitting.elapsed(), 1000);
+        QCOMPARE(desktop->clipboard(), copied);
+        manager->terminate();
+        manager->waitForFinished(5000);
     }
 
     void editedBox_reachesClipboard_notJournal()
