@@ -12,9 +12,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without these fonts the window's texts lose their look and run out of their places; without
-# xdg-utils "?" opens nothing; without the platform plugins no window opens at all.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-comic-neue, xdg-utils, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# xdg-utils "?" opens nothing; without xclip the insult copied leaves the clipboard at Quitter;
+# without the platform plugins no window opens at all. On Wayland, wl-clipboard keeps the
+# copied insult as xclip does on X11.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-comic-neue, xdg-utils, xclip, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, wl-clipboard")
 # The synopsis is the project's description; this is the extended one, which CPack indents.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Algaradix assembles a random insult from twelve built-in word tables at the
 click of a button and shows it in a text box that may be edited. The

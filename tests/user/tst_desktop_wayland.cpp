@@ -87,6 +87,16 @@ class TestDesktopWayland : public QObject
         return area;
     }
 
+    QByteArray paste()
+    {
+        QProcessEnvironment environment = desktop->environment();
+        environment.insert(u"WAYLAND_DISPLAY"_s, socket);
+        QProcess wlPaste;
+        wlPaste.setProcessEnvironment(environment);
+        wlPaste.start(u"wl-paste"_s, {u"--no-newline"_s});
+        return wlPaste.waitForFinished(5000) ? wlPaste.readAllStandardOutput() : QByteArray();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -177,11 +187,15 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(blackArea(output()), client);
 
+        // What Alt+C copied is still there to paste once the program has ended.
+        const QByteArray copied = paste();
+        QVERIFY(copied.contains("\r\n\r\n"));
         clickAt(client.topLeft() + QPoint(6, 260));
         desktop->keys(westonWindow, {u"alt+q"_s});
         QVERIFY(program->waitForFinished(5000));
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
+        QCOMPARE(paste(), copied);
     }
 };
 
