@@ -1,8 +1,11 @@
 // The journal's save against its floor: the same nine lines' bytes, each line with a bare open,
 // write and close. Timed in pairs, A B A B, for a first save (a new journal: the banner too) and
-// a later one; or N later saves one way, for an instruction count.
+// a later one; or N later saves one way, for an instruction count. Saves here leave out the sync
+// that the window makes after each, except in the sync mode, which weighs it.
 //   journalsave time PAIRS     prints, per kind of save, the medians in microseconds and the
 //                              median of the per-pair ratios
+//   journalsave sync PAIRS DIR prints the same for a later save in DIR with its sync against one
+//                              without
 //   journalsave program N      N later saves through the program's journal
 //   journalsave raw N          N later saves with the bare system calls
 #include "generator/composition.h"
@@ -21,6 +24,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const char journalName[] = "Insultes.txt";
 
@@ -32,10 +37,12 @@ Tvanne anInsult()
     return vanne;
 }
 
-void programSave(const JournalFile &journal, const QStringList &lines)
+void programSave(const JournalFile &journal, const QStringList &lines, bool sync = false)
 {
     for (const QString &line : lines)
         journal.appendLine(line);
+    if (sync)
+        journal.syncData();
 }
 
 void rawSave(const QList<QByteArray> &lines, const QByteArray &banner, bool first)
@@ -61,7 +68,11 @@ int main(int argc, char *argv[])
     if (argc < 3)
         return 2;
     const int count = std::max(1, std::atoi(argv[2]));
-    QTemporaryDir dir;
+    const bool weighSync = std::strcmp(argv[1], "sync") == 0;
+    if (weighSync && argc < 4)
+        return 2;
+    QTemporaryDir dir(weighSync ? QDir(QString::fromLocal8Bit(argv[3])).filePath(u"journal-XXXXXX"_s)
+                                : QDir::tempPath() + u"/journal-XXXXXX"_s);
     QDir::setCurrent(dir.path());
     const JournalFile journal(QString::fromLatin1(journalName));
     const QStringList lines = journalEntry(anInsult());
@@ -82,6 +93,24 @@ int main(int argc, char *argv[])
         rawSave(rawLines, banner, true);
         for (int i = 0; i < count; ++i)
             rawSave(rawLines, banner, false);
+        return 0;
+    }
+
+    if (weighSync) {
+        std::vector<double> synced, unsynced, ratio;
+        programSave(journal, lines);
+        for (int pair = 0; pair < count; ++pair) {
+            QElapsedTimer timer;
+            timer.start();
+            programSave(journal, lines, true);
+            synced.push_back(timer.nsecsElapsed() / 1000.0);
+            timer.restart();
+            programSave(journal, lines);
+            unsynced.push_back(timer.nsecsElapsed() / 1000.0);
+            ratio.push_back(synced.back() / unsynced.back());
+        }
+        std::printf("save\tsynced_us\tunsynced_us\tratio\n");
+        std::printf("later\t%.1f\t%.1f\t%.2f\n", median(synced), median(unsynced), median(ratio));
         return 0;
     }
 

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "programname.h"
+#include "startfailure.h"
 #include "ui/accessibility.h"
 #include "ui/buttontips.h"
 #include "ui/fonts.h"
@@ -32,9 +33,10 @@ QtMessageHandler previousHandler = nullptr;
 void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs("Algaradix ne peut pas ouvrir sa fenêtre : aucun écran X11 ou Wayland n'est "
-                   "disponible.\n",
-                   stderr);
+        QStringList earlier;
+        for (const HeldMessage &message : std::as_const(heldMessages()))
+            earlier.append(message.text);
+        std::fputs((startFailureMessage(earlier, text) + u"\n"_s).toUtf8().constData(), stderr);
         std::_Exit(1);
     }
     heldMessages().append({type, QString::fromUtf8(context.category), text});

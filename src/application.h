@@ -21,7 +21,7 @@ struct WholePixelScaling
 };
 
 // Holds back what Qt says while it connects to the display. Should that fail, the user reads one
-// line in French instead of Qt's diagnosis in English, and the program ends with status 1.
+// line in French that says why, and the program ends with status 1.
 class DisplayCheck
 {
     Q_DISABLE_COPY_MOVE(DisplayCheck)

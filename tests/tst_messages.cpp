@@ -1,5 +1,6 @@
 #include "errormessage.h"
 #include "programname.h"
+#include "startfailure.h"
 
 #include <QTest>
 
@@ -33,6 +34,54 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(::errorBoxText(message), shown);
+    }
+
+    void startFailureMessage_data()
+    {
+        const QString gaveUp = u"This application failed to start because no Qt platform plugin "
+                               u"could be initialized. Reinstalling the application may fix this "
+                               u"problem.\n\nAvailable platform plugins are: xcb, wayland.\n"_s;
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QString>("fatal");
+        QTest::addColumn<QString>("message");
+        const QString cannotOpen = u"Algaradix ne peut pas ouvrir sa fenêtre : "_s;
+        QTest::newRow("no X display")
+            << QStringList{u"could not connect to display :99"_s,
+                           u"Could not load the Qt platform plugin \"xcb\" in \"\" even though it "
+                           u"was found."_s}
+            << gaveUp << cannotOpen + u"aucun écran X11 ou Wayland n'est disponible."_s;
+        QTest::newRow("no Wayland compositor")
+            << QStringList{u"Failed to create wl_display (No such file or directory)"_s,
+                           u"Could not load the Qt platform plugin \"wayland\" in \"\" even "
+                           u"though it was found."_s}
+            << gaveUp << cannotOpen + u"aucun écran X11 ou Wayland n'est disponible."_s;
+        QTest::newRow("plugin not installed")
+            << QStringList{u"Could not find the Qt platform plugin \"wayland\" in \"\""_s} << gaveUp
+            << cannotOpen + u"le module « wayland » de Qt n'est pas installé (paquet Debian "
+                            u"qt6-wayland)."_s;
+        QTest::newRow("plugin Debian has not")
+            << QStringList{u"Could not find the Qt platform plugin \"directfb\" in \"\""_s}
+            << gaveUp << cannotOpen + u"le module « directfb » de Qt n'est pas installé."_s;
+        QTest::newRow("plugin that does not load")
+            << QStringList{u"From 6.5.0, xcb-cursor0 or libxcb-cursor0 is needed to load the Qt "
+                           u"xcb platform plugin."_s,
+                           u"Could not load the Qt platform plugin \"xcb\" in \"\" even though it "
+                           u"was found."_s}
+            << gaveUp
+            << cannotOpen + u"le module « xcb » de Qt ne se charge pas ; réinstallez le paquet "
+                            u"Debian libqt6gui6."_s;
+        QTest::newRow("any other cause")
+            << QStringList{u"QStandardPaths: XDG_RUNTIME_DIR not set"_s}
+            << u"Could not find DRM device!\n"_s
+            << u"Algaradix ne peut pas démarrer : Could not find DRM device!"_s;
+    }
+
+    void startFailureMessage()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, fatal);
+        QFETCH(QString, message);
+        QCOMPARE(::startFailureMessage(earlier, fatal), message);
     }
 
     void programName_data()

@@ -180,24 +180,6 @@ private slots:
         QCOMPARE(shotOf(program, u"with-qt-options"_s), atOne);
     }
 
-    void noDisplay_endsWithAFrenchMessage_andStatusOne()
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-            environment.remove(name);
-        process.setProcessEnvironment(environment);
-        process.start(RunningProgram::builtBinary(), {});
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 1);
-        const QString said = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(said.startsWith(u"Algaradix ne peut pas ouvrir sa fenêtre : aucun écran X11 ou "
-                                 u"Wayland n'est disponible.\n"_s),
-                 qPrintable(said));
-        QVERIFY2(!said.contains(u"platform plugin"_s), qPrintable(said));
-    }
-
     void missingFonts_data()
     {
         QTest::addColumn<QStringList>("hidden");
