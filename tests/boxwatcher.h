@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -14,6 +15,7 @@ struct SeenBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QWindow *transientFor = nullptr; // what the window manager keeps it above
 };
 
 // Boxes a test has said it expects, with closeNextBox(), and not yet seen.
@@ -28,7 +30,8 @@ inline void closeNextBox(SeenBox &seen, const std::function<void()> &beforeClosi
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size())};
+        seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
+                box->windowHandle()->transientParent()};
         if (beforeClosing)
             beforeClosing();
         box->accept();

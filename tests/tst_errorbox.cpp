@@ -53,6 +53,7 @@ private slots:
             QCOMPARE(seen.text, u"Accès au fichier refusé."_s);
             QCOMPARE(seen.icon, QMessageBox::Critical);
             QCOMPARE(seen.buttons, 1);
+            QCOMPARE(seen.transientFor, window.windowHandle());
             QTRY_COMPARE(QApplication::focusWidget(), failing);
         }
 

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -67,6 +69,35 @@ private slots:
         QCOMPARE(memo()->textCursor().selectedText().size(), memo()->toPlainText().size());
     }
 
+    // The box keeps the insult selected after a save: readable while a button has the focus,
+    // the selection showing once the box has it again.
+    void afterSave_theInsultStaysReadable_andItsSelectionShowsInTheBox()
+    {
+        const auto pixelsOf = [this](const std::function<bool(QRgb)> &kind) {
+            const QImage shot = memo()->viewport()->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x)
+                    count += kind(shot.pixel(x, y));
+            }
+            return count;
+        };
+        const QColor highlight = memo()->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto ink = [](QRgb pixel) { return qGray(pixel) < 100; };
+        const auto selected = [&](QRgb pixel) { return QColor(pixel) == highlight; };
+        const int inkBefore = pixelsOf(ink);
+        QVERIFY(inkBefore > 500);
+
+        button(u"btnCopier"_s)->setFocus();
+        QTest::keyClick(button(u"btnCopier"_s), Qt::Key_Space);
+        QVERIFY(memo()->textCursor().hasSelection());
+        QCOMPARE(pixelsOf(ink), inkBefore);
+        QCOMPARE(pixelsOf(selected), 0);
+
+        memo()->setFocus();
+        QVERIFY(pixelsOf(selected) > 5000);
+    }
+
     void editedBox_changesClipboard_notJournal()
     {
         memo()->moveCursor(QTextCursor::End);
@@ -86,6 +117,7 @@ private slots:
         button(u"btnCopier"_s)->click();
         QCOMPARE(seen.text, u"Accès au fichier refusé."_s);
         QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.transientFor, form->windowHandle());
         QCOMPARE(QGuiApplication::clipboard()->text(), displayText(*vanne));
         QVERIFY(button(u"btnCopier"_s)->isEnabled());
 

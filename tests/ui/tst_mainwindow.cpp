@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QToolTip>
 
@@ -184,6 +186,35 @@ private slots:
         QCOMPARE(memo()->toPlainText(), displayText(*vanne).replace(u"\r\n"_s, u"\n"_s));
         QCOMPARE(memo()->document()->blockCount(), 3);
         QVERIFY(button(u"btnCopier"_s)->isEnabled());
+
+        // The first sentence is longer than the box is wide: it wraps, and no line runs off.
+        QApplication::processEvents();
+        const QTextLayout *first = memo()->document()->firstBlock().layout();
+        QVERIFY(first->lineCount() > 1);
+        for (int i = 0; i < first->lineCount(); ++i)
+            QCOMPARE_LE(first->lineAt(i).naturalTextWidth(), memo()->viewport()->width());
+    }
+
+    // Every entry of every table comes up in time, the first and the last ones included.
+    void manyInsults_drawEveryEntryOfEveryTable()
+    {
+        form.reset();
+        form = std::make_unique<TForm1>(
+            [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC); });
+        std::array<QSet<QString>, wordTableCount> drawn;
+        for (int i = 0; i < 1000; ++i) {
+            button(u"btnGeneration"_s)->click();
+            for (const SlotDraw &draw : drawOrder)
+                drawn[draw.table].insert(*vanne.*draw.slot);
+        }
+        for (int table = 0; table < wordTableCount; ++table) {
+            QStringList never;
+            for (const QString &entry : builtInWordTables()[table]) {
+                if (!drawn[table].contains(entry))
+                    never.append(entry);
+            }
+            QVERIFY2(never.isEmpty(), qPrintable(u"tableau%1: "_s.arg(table + 1) + never.join(u'|')));
+        }
     }
 
     void generateAgain_replacesTextAndSlots_ignoringEdits()

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -29,6 +30,24 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(50);
     }
     return true;
+}
+
+QString desktopFileEntry(const QString &key)
+{
+    QFile file(QStringLiteral(DESKTOP_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString prefix = key + u'=';
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return {};
+}
+
+QString desktopFileId()
+{
+    return QFileInfo(QStringLiteral(DESKTOP_FILE)).completeBaseName();
 }
 
 Desktop::Desktop()

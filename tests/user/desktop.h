@@ -14,6 +14,13 @@
 // Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
+// The value of `key` in the program's desktop file, as the desktop reads it.
+QString desktopFileEntry(const QString &key);
+
+// The name a Wayland compositor knows the program's window by: its desktop file's, without
+// ".desktop".
+QString desktopFileId();
+
 class Desktop
 {
     Q_DISABLE_COPY_MOVE(Desktop)

@@ -161,6 +161,11 @@ private slots:
             u"xprop"_s, {u"-id"_s, program.window(), u"WM_ICON_NAME"_s, u"_NET_WM_ICON_NAME"_s});
         QCOMPARE(names, QByteArray("WM_ICON_NAME(STRING) = \"algaradix\"\n"
                                    "_NET_WM_ICON_NAME(UTF8_STRING) = \"algaradix\"\n"));
+        // The desktop finds the window's name and icon in the desktop file whose StartupWMClass
+        // is the window's class.
+        const QString windowClass = QString::fromLatin1(
+            desktop->run(u"xprop"_s, {u"-id"_s, program.window(), u"WM_CLASS"_s}));
+        QCOMPARE(windowClass.section(u'"', 3, 3), desktopFileEntry(u"StartupWMClass"_s));
     }
 
     void qtOptions_changeNothing()

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -18,7 +21,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr uid_t nobody = 65534;
-const QString appId = u"org.uvk.algaradix"_s;
+
+// The application ids of every window in sway's tree.
+QStringList appIds(const QJsonValue &node)
+{
+    QStringList ids;
+    if (const QString id = node[u"app_id"_s].toString(); !id.isEmpty())
+        ids.append(id);
+    for (const QString &children : {u"nodes"_s, u"floating_nodes"_s}) {
+        for (const QJsonValue &child : node[children].toArray())
+            ids += appIds(child);
+    }
+    return ids;
+}
 
 // The clipboard's text as the journal's last entry says it was generated, in Windows-1252.
 QByteArray generatedText(const QByteArray &journal)
@@ -131,14 +146,18 @@ private slots:
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         start(program, RunningProgram::builtBinary(), {});
         QVERIFY(program.waitForStarted());
+        // Known by its desktop file's name, the desktop shows the file's name and icon for it.
+        QStringList windows;
         QVERIFY2(waitUntil(
                      [&] {
-                         return run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s})
-                             .value_or(QByteArray())
-                             .contains(appId.toUtf8());
+                         const QByteArray tree =
+                             run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).value_or(QByteArray());
+                         windows = appIds(QJsonDocument::fromJson(tree).object());
+                         return !windows.isEmpty();
                      },
                      20000),
                  "the window never showed");
+        QCOMPARE(windows, QStringList{desktopFileId()});
 
         // One virtual keyboard for every key: a new one for each races with the program
         // binding to it.

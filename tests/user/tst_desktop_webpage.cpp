@@ -100,6 +100,10 @@ private slots:
         QTest::newRow("its own message, trimmed")
             << standIn(u"Aucun navigateur trouvé. \n"_s, 3) << u"Aucun navigateur trouvé."_s;
         QTest::newRow("no message") << standIn({}, 3) << u"Un outil nécessaire est introuvable."_s;
+        // Its status is 128 + 15 then.
+        QProcessEnvironment killed = standIn();
+        killed.insert(u"OPENER_SIGNAL"_s, u"TERM"_s);
+        QTest::newRow("killed by a signal") << killed << u"Erreur OLE 0000008f."_s;
         QProcessEnvironment noOpener;
         noOpener.insert(u"PATH"_s, u"/nonexistent"_s);
         QTest::newRow("no opener at all")

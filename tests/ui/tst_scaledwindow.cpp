@@ -1,0 +1,80 @@
+// The window on a screen of 120 or 144 dpi, or at 2x: one ctest case per screen, each described
+// by a file of the offscreen platform's. Everything grows by one factor, the text box's font with
+// the rest, and the window's icon comes in the screen's pixels.
+#include "../widgettestmain.h"
+
+#include "ui/generateur.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+class TestScaledWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    QTemporaryDir workDir;
+    qreal factor = 0;
+
+    template <class T = QWidget> T *control(const QString &name) const
+    {
+        auto *found = form->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    int scaled(int designed) const { return qRound(designed * factor); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(workDir.path()));
+        // MS Sans Serif's strikes of 16 and 20 pixels set the factor at 120 and 144 dpi; at 2x
+        // the window system doubles every pixel itself.
+        const QHash<QString, qreal> factors{
+            {u"120dpi"_s, 16.0 / 13}, {u"144dpi"_s, 20.0 / 13}, {u"2x"_s, 1}};
+        const QString screen = QGuiApplication::primaryScreen()->name();
+        QVERIFY2(factors.contains(screen), qPrintable(screen));
+        factor = factors[screen];
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanupTestCase() { form.reset(); }
+
+    void layout_andFonts_growByOneFactor()
+    {
+        QCOMPARE(form->size(), QSize(scaled(506), scaled(376)));
+        QCOMPARE(control(u"Memo1"_s)->geometry(),
+                 QRect(scaled(16), scaled(200), scaled(473), scaled(137)));
+        QCOMPARE(control(u"btnQuitter"_s)->geometry(),
+                 QRect(scaled(384), scaled(344), scaled(75), scaled(25)));
+        QCOMPARE(control(u"Label3"_s)->pos(), QPoint(scaled(24), scaled(96)));
+
+        control<QPushButton>(u"btnGeneration"_s)->click();
+        QCOMPARE(control(u"Memo1"_s)->font().pixelSize(), scaled(15));
+        QCOMPARE(control(u"lblTitre"_s)->font().pixelSize(), scaled(20));
+    }
+
+    // The task bar and the window's title bar draw it from images of their own pixel size.
+    void windowIcon_comesInTheScreensPixels()
+    {
+        const qreal ratio = form->devicePixelRatio();
+        const QList<QSize> sizes = form->windowIcon().availableSizes();
+        for (const int shown : {16, 32, 48}) {
+            QVERIFY2(std::any_of(sizes.begin(), sizes.end(),
+                                 [&](QSize size) { return size.width() >= shown * ratio; }),
+                     qPrintable(u"no icon for %1 px at %2x"_s.arg(shown).arg(ratio)));
+        }
+    }
+};
+
+ALGARADIX_WIDGET_TEST_MAIN(TestScaledWindow)
+#include "tst_scaledwindow.moc"
