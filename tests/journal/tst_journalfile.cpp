@@ -304,25 +304,30 @@ private slots:
     void syncs_followWhatTheyMakeDurable_data()
     {
         QTest::addColumn<bool>("journalExists");
+        QTest::addColumn<bool>("unnamedFiles");
         QTest::addColumn<QByteArrayList>("calls");
         const QByteArrayList lines(8, "write file");
-        QTest::newRow("first save") << false
-                                    << QByteArrayList{"write file", "linkat Insultes.txt",
-                                                      "fsync folder"} +
-                                           lines + QByteArrayList{"fdatasync file"};
-        QTest::newRow("later save") << true << QByteArrayList{"write file"} + lines +
-                                                   QByteArrayList{"fdatasync file"};
+        const QByteArrayList end = lines + QByteArrayList{"fdatasync file"};
+        QTest::newRow("first save")
+            << false << true
+            << QByteArrayList{"write file", "linkat Insultes.txt", "fsync folder"} + end;
+        QTest::newRow("first save, created in place")
+            << false << false << QByteArrayList{"write file", "fsync folder"} + end;
+        QTest::newRow("later save") << true << true << QByteArrayList{"write file"} + end;
     }
 
     void syncs_followWhatTheyMakeDurable()
     {
         QFETCH(bool, journalExists);
+        QFETCH(bool, unnamedFiles);
         QFETCH(QByteArrayList, calls);
         if (journalExists)
             QVERIFY(QFile(journalPath()).open(QIODevice::WriteOnly));
         const QString trace = dir->filePath(u"trace"_s);
-        QCOMPARE(probeSave({}, withFaults(u"SYSCALL_TRACE"_s, trace)),
-                 QStringList({u"ok"_s, u"no-fd-left"_s}));
+        QProcessEnvironment environment = withFaults(u"SYSCALL_TRACE"_s, trace);
+        if (!unnamedFiles)
+            environment.insert(u"FAULT_NO_TMPFILE"_s, u"1"_s);
+        QCOMPARE(probeSave({}, environment), QStringList({u"ok"_s, u"no-fd-left"_s}));
         QCOMPARE(contentOf(trace), calls.join('\n') + '\n');
     }
 

@@ -238,6 +238,10 @@ private slots:
         QCOMPARE(program.errorBoxText(), u"Trop de fichiers ouverts."_s);
         QVERIFY(answers(program));
         QVERIFY(!QFile::exists(program.filePath(u"Insultes.txt"_s)));
+        // The box took its descriptors back: a second failure shows a box too.
+        desktop->keys(program.window(), {u"alt+c"_s});
+        QCOMPARE(program.errorBoxText(), u"Trop de fichiers ouverts."_s);
+        QVERIFY(answers(program));
 
         QVERIFY(setLimit(pid, RLIMIT_NOFILE, 1024));
         desktop->keys(program.window(), {u"alt+c"_s});
