@@ -1,4 +1,6 @@
 // The real program where Qt cannot start: one line in French that says why, and status 1.
+#include "isolatedenvironment.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,14 +38,8 @@ private slots:
         QFETCH(QString, said);
         const QTemporaryDir empty;
         QTemporaryDir runtime;
-        // Nothing of the caller's desktop: no display it may have, no bus.
-        QProcessEnvironment environment;
-        environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
+        QProcessEnvironment environment = isolatedEnvironment();
         environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-        for (const char *sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-            if (qEnvironmentVariableIsSet(sanitizer))
-                environment.insert(QString::fromLatin1(sanitizer), qEnvironmentVariable(sanitizer));
-        }
         for (const QString &setting : std::as_const(settings)) {
             environment.insert(setting.section(u'=', 0, 0),
                                setting.section(u'=', 1).replace(u"@empty"_s, empty.path()));
@@ -60,8 +56,7 @@ private slots:
     // What Qt said goes after the French sentence when it is none of the causes above.
     void otherCause_showsQtsOwnText()
     {
-        QProcessEnvironment environment;
-        environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
+        QProcessEnvironment environment = isolatedEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"eglfs"_s);
         environment.insert(u"QT_QPA_EGLFS_INTEGRATION"_s, u"algaradix-none"_s);
         QProcess program;

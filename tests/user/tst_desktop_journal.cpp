@@ -112,6 +112,25 @@ private slots:
         QVERIFY(waitUntil([&] { return program->leftBehind().isEmpty(); }, 3000));
     }
 
+    // Without xclip the text goes with the program, and the quit is as quick.
+    void quitWithoutHolder_isImmediate()
+    {
+        program.reset();
+        QProcessEnvironment noTools;
+        noTools.insert(u"PATH"_s, u"/nonexistent"_s);
+        program = std::make_unique<RunningProgram>(*desktop, Launch{.environment = noTools});
+        window = program->window();
+        QVERIFY(!window.isEmpty());
+        desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
+        QVERIFY(!program->newClipboard().isEmpty());
+        QElapsedTimer quitting;
+        quitting.start();
+        desktop->keys(window, {u"alt+q"_s});
+        QVERIFY(program->endsWithStatusZero());
+        QCOMPARE_LT(quitting.elapsed(), 1000);
+        QVERIFY(program->leftBehind().isEmpty());
+    }
+
     // A clipboard manager that never answers Qt's hand-over keeps the quit waiting no longer.
     void quitWithClipboardManager_isImmediate_andTheInsultStays()
     {

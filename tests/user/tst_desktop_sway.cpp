@@ -1,6 +1,7 @@
 // The real program on a sway of the test's own, headless, with no clipboard manager: what Alt+C
 // copied is still there to paste once Alt+Q has ended the program. Sway refuses to run as root:
 // started as root, the test runs sway, the program and the tools as nobody.
+#include "isolatedenvironment.h"
 #include "journal/windows1252.h"
 #include "runningprogram.h"
 
@@ -61,17 +62,12 @@ class TestDesktopSway : public QObject
     // Only what sway and the programs on it need: nothing of the caller's own desktop.
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment environment;
-        environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
+        QProcessEnvironment environment = isolatedEnvironment();
         environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDir.path());
         if (!socket.isEmpty())
             environment.insert(u"WAYLAND_DISPLAY"_s, socket);
         if (!ipcSocket.isEmpty())
             environment.insert(u"SWAYSOCK"_s, ipcSocket);
-        for (const char *sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-            if (qEnvironmentVariableIsSet(sanitizer))
-                environment.insert(QString::fromLatin1(sanitizer), qEnvironmentVariable(sanitizer));
-        }
         return environment;
     }
 
