@@ -26,7 +26,7 @@ private slots:
         QTest::newRow("a platform not installed")
             << QStringList{u"QT_QPA_PLATFORM=directfb"_s}
             << cannotOpen + u"le module « directfb » de Qt n'est pas installé.\n"_s;
-        QTest::newRow("an empty plugin path")
+        QTest::newRow("an empty plugin path beside Qt's own")
             << QStringList{u"QT_QPA_PLATFORM=wayland"_s, u"QT_PLUGIN_PATH=@empty"_s,
                            u"QT_QPA_PLATFORM_PLUGIN_PATH=@empty"_s, u"WAYLAND_DISPLAY=algaradix-nowhere"_s}
             << noDisplay;
