@@ -98,6 +98,8 @@ void handClipboardToHolder()
     if (!clipboard->ownsClipboard())
         return;
     const pid_t holder = startHolder(clipboard->text().toUtf8());
+    // Without a holder the text goes with the program rather than keep it waiting for a manager,
+    // which has most likely taken its own copy when the text was copied.
     if (holder == 0) {
         if (x11ClipboardManagerRuns())
             clipboard->clear();
