@@ -134,12 +134,16 @@ private slots:
     // A clipboard manager that never answers Qt's hand-over keeps the quit waiting no longer.
     void quitWithClipboardManager_isImmediate_andTheInsultStays()
     {
-        // Without a session bus, it keeps its default settings.
-        QProcessEnvironment withoutBus;
+        // Without a session bus it keeps its default settings, and complains of it: nothing
+        // reads what it says.
+        QProcessEnvironment withoutBus = desktop->environment();
         withoutBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
         withoutBus.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
-        const std::unique_ptr<QProcess> manager =
-            desktop->start(u"xfce4-clipman"_s, QDir::tempPath(), withoutBus);
+        QProcess manager;
+        manager.setProcessEnvironment(withoutBus);
+        manager.setStandardOutputFile(QProcess::nullDevice());
+        manager.setStandardErrorFile(QProcess::nullDevice());
+        manager.start(u"xfce4-clipman"_s, {});
         QVERIFY2(waitUntil([&] {
             return desktop->succeeds(u"xclip"_s, {u"-o"_s, u"-selection"_s,
                                                   u"CLIPBOARD_MANAGER"_s, u"-t"_s, u"TARGETS"_s});
@@ -153,8 +157,8 @@ private slots:
         QVERIFY(program->endsWithStatusZero());
         QCOMPARE_LT(quitting.elapsed(), 1000);
         QCOMPARE(desktop->clipboard(), copied);
-        manager->terminate();
-        manager->waitForFinished(5000);
+        manager.terminate();
+        manager.waitForFinished(5000);
     }
 
     void editedBox_reachesClipboard_notJournal()
