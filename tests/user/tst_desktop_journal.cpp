@@ -30,6 +30,15 @@ class TestDesktopJournal : public QObject
         return lines;
     }
 
+    // Milliseconds from Alt+Q to the program's end with status 0; a day when it does not end.
+    qint64 quitTime()
+    {
+        QElapsedTimer quitting;
+        quitting.start();
+        desktop->keys(window, {u"alt+q"_s});
+        return program->endsWithStatusZero() ? quitting.elapsed() : 86400000;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -86,11 +95,7 @@ private slots:
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         const QByteArray copied = program->newClipboard();
         QVERIFY(copied.contains("\r\n\r\n"));
-        QElapsedTimer quitting;
-        quitting.start();
-        desktop->keys(window, {u"alt+q"_s});
-        QVERIFY(program->endsWithStatusZero());
-        QCOMPARE_LT(quitting.elapsed(), 1500);
+        QCOMPARE_LT(quitTime(), 1500);
 
         QCOMPARE(desktop->clipboard(), copied);
         QTest::qWait(5000);
@@ -123,11 +128,7 @@ private slots:
         QVERIFY(!window.isEmpty());
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         QVERIFY(!program->newClipboard().isEmpty());
-        QElapsedTimer quitting;
-        quitting.start();
-        desktop->keys(window, {u"alt+q"_s});
-        QVERIFY(program->endsWithStatusZero());
-        QCOMPARE_LT(quitting.elapsed(), 1000);
+        QCOMPARE_LT(quitTime(), 1000);
         QVERIFY(program->leftBehind().isEmpty());
     }
 
@@ -151,11 +152,7 @@ private slots:
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         const QByteArray copied = program->newClipboard();
         QVERIFY(!copied.isEmpty());
-        QElapsedTimer quitting;
-        quitting.start();
-        desktop->keys(window, {u"alt+q"_s});
-        QVERIFY(program->endsWithStatusZero());
-        QCOMPARE_LT(quitting.elapsed(), 1000);
+        QCOMPARE_LT(quitTime(), 1000);
         QCOMPARE(desktop->clipboard(), copied);
         manager.terminate();
         manager.waitForFinished(5000);
