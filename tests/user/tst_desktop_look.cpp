@@ -137,10 +137,17 @@ private slots:
         QCOMPARE(desktop->clientSize(program.window()), clientSize);
 
         const QString name = QString(QTest::currentDataTag()).replace(u' ', u'-');
-        const QImage shot = shotOf(program, u"scale-"_s + name);
         const qreal factor = clientSize.width() / 506.0;
         const QRect designed = inkOf(atOne, label1.adjusted(0, -2, 0, 2));
-        const QRect ink = inkOf(shot, scaledBy(label1.adjusted(0, -2, 0, 2), factor));
+        // A large window of a slow build may show before its first frame is painted.
+        QRect ink;
+        waitUntil(
+            [&] {
+                const QImage shot = shotOf(program, u"scale-"_s + name);
+                ink = inkOf(shot, scaledBy(label1.adjusted(0, -2, 0, 2), factor));
+                return !ink.isEmpty();
+            },
+            5000);
         const QString seen = u"ink %1x%2 at 1x, %3x%4 here"_s.arg(designed.width())
                                  .arg(designed.height())
                                  .arg(ink.width())
