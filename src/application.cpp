@@ -6,6 +6,7 @@
 #include "ui/buttontips.h"
 #include "ui/fonts.h"
 #include "ui/programicon.h"
+#include "ui/windowsystem.h"
 
 #include <QScreen>
 
@@ -43,6 +44,16 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
 }
 } // namespace
 
+startup::QtArguments::QtArguments(char *programPath)
+    : platform(preferredPlatform()), argv{programPath, nullptr, nullptr, nullptr}
+{
+    if (platform.isEmpty())
+        return;
+    static char platformOption[] = "-platform";
+    argv[argc++] = platformOption;
+    argv[argc++] = platform.data();
+}
+
 startup::WholePixelScaling::WholePixelScaling()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -65,7 +76,7 @@ void startup::DisplayCheck::passed()
     heldMessages().clear();
 }
 
-Application::Application(char *programPath) : ProgramPathOnly(programPath), QApplication(argc, argv)
+Application::Application(char *programPath) : QtArguments(programPath), QApplication(argc, argv)
 {
     passed();
     setApplicationName(programName(applicationFilePath()));

@@ -4,13 +4,15 @@
 #include <QApplication>
 
 namespace startup {
-// What Qt is given of the command line: the program's path, nothing else. The program reads no
-// options, and Qt's own (-qwindowtitle, -name, -stylesheet…) must not change it behind its back.
-struct ProgramPathOnly
+// What Qt is given of the command line: the program's path, and the platform when the program
+// chose one. The program reads no options, and Qt's own (-qwindowtitle, -name, -stylesheet…) must
+// not change it behind its back.
+struct QtArguments
 {
-    explicit ProgramPathOnly(char *programPath) : argv{programPath, nullptr} {}
+    explicit QtArguments(char *programPath);
+    QByteArray platform;
     int argc = 1;
-    char *argv[2];
+    char *argv[4];
 };
 
 // Scales pixels only by whole factors (a 144-dpi screen gets 1, not 1.5): the window then draws
@@ -34,7 +36,7 @@ public:
 } // namespace startup
 
 // Base classes are built in this order: the arguments and the check exist before Qt starts.
-class Application : private startup::ProgramPathOnly,
+class Application : private startup::QtArguments,
                     private startup::WholePixelScaling,
                     private startup::DisplayCheck,
                     public QApplication

@@ -1,6 +1,7 @@
 #include "windowframe.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -12,12 +13,16 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Wayland has neither size steps nor a fixed size that can still be maximised: Qt would keep a
-// fixed size while the compositor says maximised, a protocol error for which weston ends the
-// program. So the window may take any size the compositor gives, but when neither maximised nor
-// full screen it goes straight back to its own, which a window being resized is allowed to do:
-// a drag on its edges changes nothing, and maximised it keeps its controls where they were, with
-// black around them, as on X11.
+// A fixed size would make window managers grey out maximise, and on Wayland it is a protocol
+// error once the compositor says maximised (weston ends the program for it). So the window may
+// take any size it is given, but when neither maximised nor full screen it goes straight back to
+// its own: a drag on its edges ends with the designed size, and maximised it keeps its controls
+// where they were, with black around them.
+//
+// Some window managers (KWin on X11) drop a client's resize request while the user drags the
+// frame, and say nothing when the drag ends: the request is repeated until the window system
+// reports the window at its size. On X11 it goes to the server directly, for Qt would take its
+// own request for done and report the size before the window manager has agreed to it.
 class KeepSizeUnlessMaximised : public QObject
 {
 public:
@@ -26,20 +31,43 @@ public:
     {
         window->setMinimumSize(clientSize);
         window->installEventFilter(this);
+        m_retry.setInterval(retryIntervalMs);
+        connect(&m_retry, &QTimer::timeout, this, &KeepSizeUnlessMaximised::keepOwnSize);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize && m_window->size() != m_clientSize &&
-            !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            m_window->resize(m_clientSize);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
+            keepOwnSize();
         return false;
     }
 
 private:
+    static constexpr int retryIntervalMs = 100;
+
+    void keepOwnSize()
+    {
+        const bool free = m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (free || m_window->size() == m_clientSize) {
+            m_retry.stop();
+            return;
+        }
+        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            const std::uint32_t size[] = {std::uint32_t(m_clientSize.width()),
+                                          std::uint32_t(m_clientSize.height())};
+            xcb_configure_window(x11->connection(), xcb_window_t(m_window->winId()),
+                                 XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+            xcb_flush(x11->connection());
+        } else {
+            m_window->resize(m_clientSize);
+        }
+        m_retry.start();
+    }
+
     QWidget *m_window;
     QSize m_clientSize;
+    QTimer m_retry;
 };
 
 // Qt sets only _NET_WM_ICON_NAME; older panels read WM_ICON_NAME.
@@ -55,20 +83,10 @@ void keepFixedSizeButMaximisable(QWidget *window, QSize clientSize)
 {
     // The task bar labels the window with the program's name, not with its caption.
     window->setWindowIconText(QGuiApplication::applicationName());
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(u"wayland"_s)) {
-        new KeepSizeUnlessMaximised(window, clientSize);
-        return;
-    }
-    // A fixed size would make window managers grey out maximise. Instead, on X11, the frame may
-    // only grow by steps too large for any screen: dragging its edges does nothing, maximise works.
-    // Qt passes these two hints on only once the native window exists.
-    window->setMinimumSize(clientSize);
+    new KeepSizeUnlessMaximised(window, clientSize);
     const auto native = xcb_window_t(window->winId()); // which creates the native window
-    if (platform != u"xcb"_s)
+    if (QGuiApplication::platformName() != u"xcb"_s)
         return;
-    window->windowHandle()->setBaseSize(clientSize);
-    window->windowHandle()->setSizeIncrement({100000, 100000});
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     setIconName(x11->connection(), native, QGuiApplication::applicationName());
 }

@@ -50,15 +50,19 @@ QString desktopFileId()
     return QFileInfo(QStringLiteral(DESKTOP_FILE)).completeBaseName();
 }
 
-Desktop::Desktop()
+Desktop::Desktop(WindowManager windowManager)
 {
-    if (startServer())
-        startWindowManager();
+    if (!startServer())
+        return;
+    if (windowManager != WindowManager::Openbox && !startSessionBus())
+        return;
+    if (windowManager != WindowManager::Nested)
+        startWindowManager(windowManager);
 }
 
 Desktop::~Desktop()
 {
-    for (QProcess *process : {&m_windowManager, &m_server}) {
+    for (QProcess *process : {&m_windowManager, &m_sessionBus, &m_server}) {
         process->terminate();
         if (!process->waitForFinished(5000))
             process->kill();
@@ -70,8 +74,8 @@ bool Desktop::startServer()
 {
     // Nothing reads what the servers log: a full pipe would stall them.
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    endWithTest(m_server);
-    endWithTest(m_windowManager);
+    for (QProcess *process : {&m_server, &m_sessionBus, &m_windowManager})
+        endWithTest(*process);
     // -displayfd picks a free display and prints its number once the server accepts clients.
     m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s,
                                u"-dpi"_s, u"96"_s, u"-nolisten"_s, u"tcp"_s});
@@ -102,16 +106,49 @@ bool Desktop::startServer()
     return true;
 }
 
-bool Desktop::startWindowManager()
+// Started once the display is known: KWin's bus starts kglobalaccel, which needs it.
+bool Desktop::startSessionBus()
 {
-    // Now and then, with other desktops starting beside it, openbox does not take the display:
-    // give it a few tries, and say what it said when it never does.
-    const QString log = m_runtimeDir.filePath(u"openbox.log"_s);
+    m_sessionBus.setProcessEnvironment(m_environment);
+    m_sessionBus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
+    QByteArray address;
+    waitUntil(
+        [&] {
+            m_sessionBus.waitForReadyRead(100);
+            address += m_sessionBus.readAllStandardOutput();
+            return address.endsWith('\n') || m_sessionBus.state() != QProcess::Running;
+        },
+        startTimeoutMs);
+    if (!address.endsWith('\n')) {
+        m_failure = u"dbus-daemon ne démarre pas"_s;
+        return false;
+    }
+    m_environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, QString::fromLatin1(address.trimmed()));
+    // The desktops' settings of this test only, not the user's.
+    m_environment.insert(u"XDG_CONFIG_HOME"_s, m_runtimeDir.filePath(u"config"_s));
+    return true;
+}
+
+bool Desktop::startWindowManager(WindowManager windowManager)
+{
+    const auto [program, arguments] = [windowManager]() -> std::pair<QString, QStringList> {
+        switch (windowManager) {
+        case WindowManager::Mutter:
+            return {u"mutter"_s, {u"--x11"_s, u"--replace"_s, u"--sm-disable"_s}};
+        case WindowManager::KWin:
+            return {u"kwin_x11"_s, {u"--replace"_s}};
+        default:
+            return {u"openbox"_s, {}};
+        }
+    }();
+    // Now and then, with other desktops starting beside it, a window manager does not take the
+    // display: give it a few tries, and say what it said when it never does.
+    const QString log = m_runtimeDir.filePath(program + u".log"_s);
     m_windowManager.setProcessEnvironment(m_environment);
     m_windowManager.setStandardOutputFile(log, QIODevice::Append);
     m_windowManager.setStandardErrorFile(log, QIODevice::Append);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_windowManager.start(u"openbox"_s, {});
+        m_windowManager.start(program, arguments);
         const bool managing = waitUntil(
             [this] {
                 return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
@@ -125,7 +162,7 @@ bool Desktop::startWindowManager()
     }
     QFile said(log);
     said.open(QIODevice::ReadOnly);
-    m_failure = u"openbox ne démarre pas : "_s + QString::fromLocal8Bit(said.readAll().right(2000));
+    m_failure = program + u" ne démarre pas : "_s + QString::fromLocal8Bit(said.readAll().right(2000));
     return false;
 }
 

@@ -1,5 +1,6 @@
-// A real X desktop for tests: an Xvfb server at 96 dpi with openbox, and the command-line tools
-// that drive it as a user would (xdotool, xclip, wmctrl, xprop, xwininfo, import).
+// A real X desktop for tests: an Xvfb server at 96 dpi with a window manager (openbox, GNOME's
+// mutter or KDE's KWin, those two in a session bus of their own), and the command-line tools that
+// drive it as a user would (xdotool, xclip, wmctrl, xprop, xwininfo, import).
 #pragma once
 
 #include <QPoint>
@@ -21,12 +22,15 @@ QString desktopFileEntry(const QString &key);
 // ".desktop".
 QString desktopFileId();
 
+// Nested: no window manager, for a compositor that runs in a window of the server.
+enum class WindowManager { Openbox, Mutter, KWin, Nested };
+
 class Desktop
 {
     Q_DISABLE_COPY_MOVE(Desktop)
 
 public:
-    Desktop();
+    explicit Desktop(WindowManager windowManager = WindowManager::Openbox);
     ~Desktop();
 
     // Empty when the server and the window manager are up; else what went wrong.
@@ -65,9 +69,11 @@ private:
     std::optional<QByteArray> output(const QString &program, const QStringList &arguments,
                                      int timeoutMs);
     bool startServer();
-    bool startWindowManager();
+    bool startSessionBus();
+    bool startWindowManager(WindowManager windowManager);
 
     QProcess m_server;
+    QProcess m_sessionBus;
     QProcess m_windowManager;
     QTemporaryDir m_runtimeDir;
     QProcessEnvironment m_environment;

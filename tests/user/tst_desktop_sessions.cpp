@@ -1,0 +1,406 @@
+// The real program on the desktops most people run: GNOME (mutter) and KDE Plasma (KWin), each on
+// X11 and on Wayland. ALGARADIX_TEST_SESSION names the one this run starts: gnome-x11, kde-x11,
+// gnome-wayland, kde-wayland or kde-wayland-150 (Plasma's most common HiDPI setting, 150 %).
+// The Wayland compositors run nested in the test's X server, whose input reaches their clients.
+#include "desktop.h"
+#include "runningprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString caption = u"UVK - L'algaradix v1.0"_s;
+const QSize designed{506, 376};
+// The nested compositors' screen; an X session has the whole X server's.
+constexpr QSize nestedOutputSize{1000, 700};
+
+struct SessionKind
+{
+    bool gnome;
+    bool wayland;
+    double scale;
+};
+
+SessionKind sessionKind()
+{
+    const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
+    return {name.startsWith(u"gnome"_s), name.contains(u"wayland"_s),
+            name.endsWith(u"-150"_s) ? 1.5 : 1.0};
+}
+
+QByteArray runIn(const QProcessEnvironment &environment, const QString &program,
+                 const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+bool isBlack(QRgb pixel)
+{
+    return (pixel & 0xffffff) == 0;
+}
+} // namespace
+
+// One desktop, with what a test needs of it: where the program's window is, a picture of the
+// screen, and the user's keyboard and mouse.
+class Session
+{
+public:
+    explicit Session(SessionKind kind)
+        : m_kind(kind),
+          m_desktop(kind.wayland ? WindowManager::Nested
+                                 : (kind.gnome ? WindowManager::Mutter : WindowManager::KWin)),
+          m_socket(u"algaradix-%1"_s.arg(QCoreApplication::applicationPid()))
+    {
+        m_failure = m_desktop.failure();
+        if (m_failure.isEmpty() && kind.wayland)
+            startCompositor();
+    }
+
+    QString failure() const { return m_failure; }
+    Desktop &desktop() { return m_desktop; }
+    QSize outputSize() const { return m_kind.wayland ? nestedOutputSize : QSize(1024, 768); }
+
+    // What the program is started with: a session as the desktop's own login gives it.
+    QProcessEnvironment programEnvironment() const
+    {
+        QProcessEnvironment environment = m_inner;
+        environment.insert(u"XDG_CURRENT_DESKTOP"_s, m_kind.gnome ? u"GNOME"_s : u"KDE"_s);
+        environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        return environment;
+    }
+
+    // The program's client area in the screen's pixels; empty while it does not show.
+    QRect clientArea()
+    {
+        if (m_kind.wayland && !m_kind.gnome)
+            return kwinClientArea();
+        const QByteArray found = runIn(m_inner, u"xdotool"_s,
+                                       {u"search"_s, u"--onlyvisible"_s, u"--name"_s,
+                                        u"^UVK - L'algaradix v1\\.0$"_s});
+        const QString window = QString::fromLatin1(found).section(u'\n', 0, 0).trimmed();
+        if (window.isEmpty())
+            return {};
+        const QString info = QString::fromLatin1(runIn(m_inner, u"xwininfo"_s, {u"-id"_s, window}));
+        auto field = [&](const QString &name) {
+            return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
+        };
+        return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s),
+                field(u"Width"_s), field(u"Height"_s)};
+    }
+
+    QRect waitForClientArea(const std::function<bool(const QRect &)> &condition)
+    {
+        QRect area;
+        waitUntil([&] { return condition(area = clientArea()); }, 10000);
+        return area;
+    }
+
+    QImage screen()
+    {
+        const QString path = m_files.filePath(u"screen.png"_s);
+        m_desktop.run(u"import"_s, {u"-window"_s, u"root"_s, path});
+        return QImage(path).convertToFormat(QImage::Format_RGB32).copy(QRect({}, outputSize()));
+    }
+
+    void click(QPoint at, int times = 1)
+    {
+        pointTo(at);
+        m_desktop.run(u"xdotool"_s, {u"click"_s, u"--repeat"_s, QString::number(times),
+                                     u"--delay"_s, u"80"_s, u"1"_s});
+    }
+
+    void drag(QPoint from, QPoint to)
+    {
+        pointTo(from);
+        m_desktop.run(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+        for (int step = 1; step <= 5; ++step)
+            pointTo(from + (to - from) * step / 5);
+        m_desktop.run(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+    }
+
+    void keys(const QStringList &keys)
+    {
+        m_desktop.run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"80"_s} + keys);
+    }
+
+    // Seen from the window's own pixels: where its title bar takes a double-click, and where
+    // the maximise button lies, if there is one.
+    QPoint titleBar(const QRect &client) const
+    {
+        return client.topLeft() + QPoint(int(60 * m_kind.scale), -int(12 * m_kind.scale));
+    }
+    std::optional<QPoint> maximiseButton(const QRect &client) const
+    {
+        // GNOME's title bars have only a close button; Breeze's are minimise, maximise, close.
+        if (m_kind.gnome)
+            return std::nullopt;
+        return client.topRight() + QPoint(-int(49 * m_kind.scale), -int(19 * m_kind.scale));
+    }
+    bool hasMaximiseKeys() const { return m_kind.gnome; }
+
+private:
+    void pointTo(QPoint at)
+    {
+        m_desktop.run(u"xdotool"_s,
+                      {u"mousemove"_s, QString::number(at.x()), QString::number(at.y())});
+    }
+
+    void startCompositor()
+    {
+        QProcessEnvironment extra;
+        QString program;
+        QStringList arguments;
+        const QString log = m_files.filePath(u"compositor.log"_s);
+        if (m_kind.gnome) {
+            // Mutter starts its X server (XWayland) and gives the command after -- its address.
+            program = u"mutter"_s;
+            extra.insert(u"MUTTER_DEBUG_DUMMY_MODE_SPECS"_s,
+                         u"%1x%2"_s.arg(nestedOutputSize.width()).arg(nestedOutputSize.height()));
+            arguments = {u"--nested"_s, u"--wayland"_s, u"--wayland-display"_s, m_socket,
+                         u"--"_s, u"sh"_s, u"-c"_s,
+                         u"env > '%1'; exec sleep 3600"_s.arg(m_files.filePath(u"session"_s))};
+        } else {
+            // /usr/bin/kwin_wayland carries a file capability that the sandbox's bounding set
+            // may lack, which makes exec fail: a copy of the binary has none. KWin finds its
+            // platform plugins by its own name, which the copy keeps.
+            program = m_files.filePath(u"kwin_wayland"_s);
+            QFile::copy(u"/usr/bin/kwin_wayland"_s, program);
+            extra.insert(u"QT_LOGGING_RULES"_s, u"kwin_scripting=true"_s);
+            arguments = {u"--no-lockscreen"_s, u"--x11-display"_s,
+                         m_desktop.environment().value(u"DISPLAY"_s), u"--socket"_s, m_socket,
+                         u"--width"_s, QString::number(nestedOutputSize.width()), u"--height"_s,
+                         QString::number(nestedOutputSize.height())};
+            if (m_kind.scale != 1)
+                arguments += {u"--scale"_s, QString::number(m_kind.scale)};
+        }
+        m_compositor.setProcessEnvironment([&] {
+            QProcessEnvironment environment = m_desktop.environment();
+            environment.insert(extra);
+            return environment;
+        }());
+        m_compositor.setStandardOutputFile(log);
+        m_compositor.setStandardErrorFile(log);
+        m_compositor.start(program, arguments);
+        m_kwinLog = log;
+
+        m_inner = m_desktop.environment();
+        m_inner.insert(u"WAYLAND_DISPLAY"_s, m_socket);
+        const QString socketPath = QDir(m_inner.value(u"XDG_RUNTIME_DIR"_s)).filePath(m_socket);
+        if (!waitUntil([&] { return QFile::exists(socketPath); }, 20000)) {
+            m_failure = program + u" ne démarre pas"_s;
+            return;
+        }
+        if (!m_kind.gnome) {
+            // The program finds no X server beside KWin's, as in a Plasma session without one.
+            m_inner.remove(u"DISPLAY"_s);
+            return;
+        }
+        QFile session(m_files.filePath(u"session"_s));
+        if (!waitUntil([&] { return session.size() > 0; }, 20000)) {
+            m_failure = u"mutter ne lance pas sa session"_s;
+            return;
+        }
+        waitUntil([] { return false; }, 300); // until the file is whole
+        session.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : session.readAll().split('\n')) {
+            for (const char *name : {"DISPLAY=", "XAUTHORITY="}) {
+                if (line.startsWith(name))
+                    m_inner.insert(QString::fromLatin1(name).chopped(1),
+                                   QString::fromLocal8Bit(line.mid(qstrlen(name))));
+            }
+        }
+    }
+
+    // KWin tells where its windows are to a script of its own, which prints it in its log.
+    QRect kwinClientArea()
+    {
+        const QString script = m_files.filePath(u"where.js"_s);
+        QFile file(script);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write("for (const w of workspace.clientList())\n"
+                   "    if (w.caption == \"UVK - L'algaradix v1.0\")\n"
+                   "        print('algaradix-at', w.bufferGeometry.x, w.bufferGeometry.y,\n"
+                   "              w.bufferGeometry.width, w.bufferGeometry.height);\n"
+                   "print('algaradix-done');\n");
+        file.close();
+        auto call = [&](const QString &method, const QStringList &arguments) {
+            runIn(m_desktop.environment(), u"dbus-send"_s,
+                  QStringList{u"--session"_s, u"--print-reply"_s, u"--dest=org.kde.KWin"_s,
+                              u"/Scripting"_s, u"org.kde.kwin.Scripting."_s + method} +
+                      arguments);
+        };
+        QFile log(m_kwinLog);
+        log.open(QIODevice::ReadOnly);
+        const qint64 before = log.size();
+        call(u"unloadScript"_s, {u"string:where"_s});
+        call(u"loadScript"_s, {u"string:"_s + script, u"string:where"_s});
+        call(u"start"_s, {});
+        QByteArray said;
+        waitUntil(
+            [&] {
+                log.seek(before);
+                said = log.readAll();
+                return said.contains("algaradix-done");
+            },
+            5000);
+        const auto match = QRegularExpression(u"algaradix-at (\\S+) (\\S+) (\\S+) (\\S+)"_s)
+                               .match(QString::fromLatin1(said));
+        if (!match.hasMatch())
+            return {};
+        auto device = [&](int index) { return qRound(match.captured(index).toDouble() * m_kind.scale); };
+        return {device(1), device(2), device(3), device(4)};
+    }
+
+    SessionKind m_kind;
+    Desktop m_desktop;
+    QString m_socket;
+    QTemporaryDir m_files;
+    QProcess m_compositor;
+    QString m_kwinLog;
+    QProcessEnvironment m_inner = m_desktop.environment();
+    QString m_failure;
+};
+
+class TestDesktopSessions : public QObject
+{
+    Q_OBJECT
+
+    SessionKind kind = sessionKind();
+    std::unique_ptr<Session> session;
+    std::unique_ptr<QProcess> program;
+    QTemporaryDir workDir;
+    QRect client;
+
+    QSize scaled(QSize size) const { return size * kind.scale; }
+
+    // The window's own pixels, as the user sees them.
+    QImage clientPicture(const QRect &area) { return session->screen().copy(area); }
+
+    void maximiseAndRestore(const std::function<void(const QRect &)> &maximise,
+                            const std::function<void(const QRect &)> &restore)
+    {
+        const QSize outputSize = session->outputSize();
+        const QImage designedLook = clientPicture(client);
+        maximise(client);
+        const QRect maximised =
+            session->waitForClientArea([&](const QRect &area) { return area.width() == outputSize.width(); });
+        QVERIFY2(maximised.width() == outputSize.width() && maximised.bottom() == outputSize.height() - 1,
+                 qPrintable(u"maximised to %1,%2 %3x%4"_s.arg(maximised.x()).arg(maximised.y())
+                                .arg(maximised.width()).arg(maximised.height())));
+        QVERIFY2(program->state() == QProcess::Running, "the program ended when maximised");
+        QTest::qWait(300);
+        const QImage screen = session->screen();
+        // Every control where it was; black all around them, to the screen's edges.
+        QCOMPARE(screen.copy(QRect(maximised.topLeft(), client.size())), designedLook);
+        for (const QPoint edge : {QPoint(0, outputSize.height() - 1),
+                                  QPoint(outputSize.width() - 1, outputSize.height() - 1),
+                                  QPoint(outputSize.width() - 1, maximised.top() + 1),
+                                  QPoint(0, maximised.top() + client.height() + 5)})
+            QVERIFY2(isBlack(screen.pixel(edge)),
+                     qPrintable(u"not black at %1,%2"_s.arg(edge.x()).arg(edge.y())));
+
+        restore(maximised);
+        const QRect restored =
+            session->waitForClientArea([&](const QRect &area) { return area.size() == client.size(); });
+        QCOMPARE(restored.size(), scaled(designed));
+        client = restored;
+    }
+
+    bool journalHasOneInsult() const
+    {
+        QFile file(QDir(workDir.path()).filePath(u"Insultes.txt"_s));
+        return file.open(QIODevice::ReadOnly) && file.readAll().count("\r\n") == 29;
+    }
+
+    // A click on the black margin left of the text box gives the window the keyboard.
+    void focusWindow() { session->click(client.topLeft() + QPoint(6, 260) * kind.scale); }
+
+private slots:
+    void initTestCase()
+    {
+        session = std::make_unique<Session>(kind);
+        QVERIFY2(session->failure().isEmpty(), qPrintable(session->failure()));
+        program = session->desktop().start(RunningProgram::builtBinary(), workDir.path(),
+                                           session->programEnvironment());
+        client = session->waitForClientArea([](const QRect &area) { return !area.isEmpty(); });
+        QVERIFY2(!client.isEmpty(), "the window never showed");
+    }
+
+    void cleanupTestCase()
+    {
+        if (program && program->state() == QProcess::Running) {
+            program->kill();
+            program->waitForFinished();
+        }
+    }
+
+    void opens_atItsDesignedSize()
+    {
+        QCOMPARE(client.size(), scaled(designed));
+        const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
+        QDir().mkpath(u"screenshots"_s);
+        session->screen().save(u"screenshots/%1.png"_s.arg(name));
+    }
+
+    void cornerDrag_leavesTheDesignedSize()
+    {
+        const QPoint corner = client.bottomRight() + QPoint(1, 1);
+        session->drag(corner, corner + QPoint(120, 90));
+        QTest::qWait(300);
+        const QRect after =
+            session->waitForClientArea([&](const QRect &area) { return area.size() == client.size(); });
+        QCOMPARE(after.size(), scaled(designed));
+        client = after;
+    }
+
+    void maximise_byTheTitleBarsButton()
+    {
+        if (!session->maximiseButton(client))
+            QSKIP("this desktop's title bars have no maximise button");
+        auto press = [&](const QRect &area) { session->click(*session->maximiseButton(area)); };
+        maximiseAndRestore(press, press);
+    }
+
+    void maximise_byADoubleClickOnTheTitleBar()
+    {
+        auto doubleClick = [&](const QRect &area) { session->click(session->titleBar(area), 2); };
+        maximiseAndRestore(doubleClick, doubleClick);
+    }
+
+    void maximise_byTheDesktopsKey()
+    {
+        if (!session->hasMaximiseKeys())
+            QSKIP("KWin's maximise key needs its shortcut service, which a nested session lacks");
+        maximiseAndRestore(
+            [&](const QRect &) {
+                focusWindow();
+                session->keys({u"super+Up"_s});
+            },
+            [&](const QRect &) { session->keys({u"super+Down"_s}); });
+    }
+
+    void altKeys_generateSaveAndQuit()
+    {
+        focusWindow();
+        session->keys({u"alt+g"_s, u"alt+c"_s});
+        QVERIFY2(waitUntil([&] { return journalHasOneInsult(); }, 5000),
+                 "Alt+G then Alt+C saved no insult");
+        session->keys({u"alt+q"_s});
+        QVERIFY(program->waitForFinished(5000));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopSessions)
+#include "tst_desktop_sessions.moc"
