@@ -41,13 +41,13 @@ private slots:
 
     void cleanup() { program.reset(); }
 
-    void start_showsWindowOfDesignedSize_withHintsThatBlockResizing()
+    void start_showsWindowOfDesignedSize_withHintsThatKeepMaximise()
     {
         QCOMPARE(desktop->clientSize(window), QSize(506, 376));
         const QByteArray hints = desktop->run(u"xprop"_s, {u"-id"_s, window, u"WM_NORMAL_HINTS"_s});
         QVERIFY2(hints.contains("minimum size: 506 by 376"), hints);
-        QVERIFY2(hints.contains("base size: 506 by 376"), hints);
-        QVERIFY2(hints.contains("resize increment: 100000 by 100000"), hints);
+        // No maximum: window managers offer maximise only to a window that may grow.
+        QVERIFY2(!hints.contains("maximum size"), hints);
         const QByteArray actions =
             desktop->run(u"xprop"_s, {u"-id"_s, window, u"_NET_WM_ALLOWED_ACTIONS"_s});
         QVERIFY2(actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"), actions);
