@@ -123,6 +123,9 @@ public:
     {
         // Off the screen: some compositors draw the pointer into their output.
         pointTo({1023, 767});
+        // Mutter fades and zooms windows in, and out of maximised, for a quarter of a second.
+        if (m_kind.gnome)
+            QTest::qWait(700);
         const QString path = m_files.filePath(u"screen.png"_s);
         m_desktop.run(u"import"_s, {u"-window"_s, u"root"_s, path});
         return QImage(path).convertToFormat(QImage::Format_RGB32).copy(QRect({}, outputSize()));
@@ -323,6 +326,7 @@ class TestDesktopSessions : public QObject
         QVERIFY2(program->state() == QProcess::Running, "the program ended when maximised");
         QTest::qWait(300);
         const QImage screen = session->screen();
+        screen.save(u"screenshots/%1-maximised.png"_s.arg(qEnvironmentVariable("ALGARADIX_TEST_SESSION")));
         // Every control where it was; black all around them, to the screen's edges.
         if (picturesCompare() && differingPixels(screen.copy(QRect(maximised.topLeft(), client.size())), designedLook) >
             allowedDifference(designedLook)) {
@@ -357,8 +361,8 @@ class TestDesktopSessions : public QObject
         return kind.scale == 1 ? 0 : int(look.width() * look.height() * 0.02);
     }
 
-    // Not yet compared: at 150 %, and on GNOME Wayland, where the screen's picture and where
-    // XWayland says the window lies do not agree.
+    // Not yet compared: at 150 %, where the shrinking does not fall the same way twice, and on
+    // GNOME Wayland, where the nested mutter's picture of its screen lags behind its windows.
     bool picturesCompare() const { return kind.scale == 1 && !(kind.gnome && kind.wayland); }
 
     static int differingPixels(const QImage &a, const QImage &b)
