@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ int main(int argc, char *argv[])
             constexpr uid_t nobody = 65534;
             if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
                 return 2;
+            // Changing users makes the process undumpable, which some kernels take to forbid
+            // the leak checker's look at its own threads in the sanitizer build.
+            ::prctl(PR_SET_DUMPABLE, 1);
         } else if (std::strcmp(argv[i], "--max-open-files") == 0) {
             const rlimit none{rlim_t(freeBefore), openFiles.rlim_max};
             ::setrlimit(RLIMIT_NOFILE, &none);
