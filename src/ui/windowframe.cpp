@@ -1,8 +1,8 @@
 #include "windowframe.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 

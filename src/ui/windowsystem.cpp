@@ -2,6 +2,7 @@
 
 #include <wayland-client.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +45,7 @@ QByteArray preferredPlatform()
     if (isSet("QT_QPA_PLATFORM") || !isSet("DISPLAY"))
         return {};
     const char *session = std::getenv("XDG_SESSION_TYPE");
-    const bool wayland = isSet("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
+    const bool wayland =
+        isSet("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
     return wayland && compositorLacksDecorations() ? QByteArray("xcb") : QByteArray();
 }

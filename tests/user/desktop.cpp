@@ -14,12 +14,26 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int startTimeoutMs = 20000;
 
-// A test killed half-way must not leave its X server and window manager behind.
+// The first line a starting server prints (its display number, its address); empty when it
+// prints none in time.
+QByteArray firstLine(QProcess &server)
+{
+    QByteArray said;
+    waitUntil(
+        [&] {
+            server.waitForReadyRead(100);
+            said += server.readAllStandardOutput();
+            return said.endsWith('\n') || server.state() != QProcess::Running;
+        },
+        startTimeoutMs);
+    return said.endsWith('\n') ? said.trimmed() : QByteArray();
+}
+} // namespace
+
 void endWithTest(QProcess &process)
 {
     process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
-} // namespace
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -83,21 +97,14 @@ bool Desktop::startServer()
         m_failure = u"Xvfb ne démarre pas : "_s + m_server.errorString();
         return false;
     }
-    QByteArray display;
-    waitUntil(
-        [&] {
-            m_server.waitForReadyRead(100);
-            display += m_server.readAllStandardOutput();
-            return display.endsWith('\n') || m_server.state() != QProcess::Running;
-        },
-        startTimeoutMs);
-    if (!display.endsWith('\n')) {
+    const QByteArray display = firstLine(m_server);
+    if (display.isEmpty()) {
         m_failure = u"Xvfb n'a pas donné de numéro d'écran"_s;
         return false;
     }
 
     m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(display.trimmed()));
+    m_environment.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(display));
     m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     m_environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtimeDir.path());
     for (const QString &name :
@@ -111,19 +118,12 @@ bool Desktop::startSessionBus()
 {
     m_sessionBus.setProcessEnvironment(m_environment);
     m_sessionBus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
-    QByteArray address;
-    waitUntil(
-        [&] {
-            m_sessionBus.waitForReadyRead(100);
-            address += m_sessionBus.readAllStandardOutput();
-            return address.endsWith('\n') || m_sessionBus.state() != QProcess::Running;
-        },
-        startTimeoutMs);
-    if (!address.endsWith('\n')) {
+    const QByteArray address = firstLine(m_sessionBus);
+    if (address.isEmpty()) {
         m_failure = u"dbus-daemon ne démarre pas"_s;
         return false;
     }
-    m_environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, QString::fromLatin1(address.trimmed()));
+    m_environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, QString::fromLatin1(address));
     // The desktops' settings of this test only, not the user's.
     m_environment.insert(u"XDG_CONFIG_HOME"_s, m_runtimeDir.filePath(u"config"_s));
     return true;
@@ -162,15 +162,17 @@ bool Desktop::startWindowManager(WindowManager windowManager)
     }
     QFile said(log);
     said.open(QIODevice::ReadOnly);
-    m_failure = program + u" ne démarre pas : "_s + QString::fromLocal8Bit(said.readAll().right(2000));
+    m_failure =
+        program + u" ne démarre pas : "_s + QString::fromLocal8Bit(said.readAll().right(2000));
     return false;
 }
 
-std::optional<QByteArray> Desktop::output(const QString &program, const QStringList &arguments,
+std::optional<QByteArray> Desktop::output(const QProcessEnvironment &environment,
+                                          const QString &program, const QStringList &arguments,
                                           int timeoutMs)
 {
     QProcess process;
-    process.setProcessEnvironment(m_environment);
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
@@ -183,12 +185,18 @@ std::optional<QByteArray> Desktop::output(const QString &program, const QStringL
 
 QByteArray Desktop::run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
-    return output(program, arguments, timeoutMs).value_or(QByteArray());
+    return output(m_environment, program, arguments, timeoutMs).value_or(QByteArray());
+}
+
+QByteArray Desktop::runIn(const QProcessEnvironment &environment, const QString &program,
+                          const QStringList &arguments)
+{
+    return output(environment, program, arguments, 10000).value_or(QByteArray());
 }
 
 bool Desktop::succeeds(const QString &program, const QStringList &arguments)
 {
-    return output(program, arguments, 10000).has_value();
+    return output(m_environment, program, arguments, 10000).has_value();
 }
 
 QString Desktop::waitForWindow(const QString &title, qint64 pid)
@@ -269,14 +277,22 @@ std::unique_ptr<QProcess> Desktop::start(const QString &program, const QString &
                                          const QStringList &arguments,
                                          const std::function<void()> &inChild)
 {
+    QProcessEnvironment environment = m_environment;
+    environment.insert(extra);
+    return startIn(environment, program, workingDirectory, arguments, inChild);
+}
+
+std::unique_ptr<QProcess> Desktop::startIn(const QProcessEnvironment &environment,
+                                           const QString &program, const QString &workingDirectory,
+                                           const QStringList &arguments,
+                                           const std::function<void()> &inChild)
+{
     auto process = std::make_unique<QProcess>();
     process->setChildProcessModifier([inChild] {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (inChild)
             inChild();
     });
-    QProcessEnvironment environment = m_environment;
-    environment.insert(extra);
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(workingDirectory);
     process->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+// A test killed half-way must not leave what it started behind.
+void endWithTest(QProcess &process);
+
 // Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
@@ -40,6 +43,9 @@ public:
 
     // Runs a tool on this display and returns what it printed; an empty result when it fails.
     QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+    // The same, in another environment: a display nested in this one, say.
+    QByteArray runIn(const QProcessEnvironment &environment, const QString &program,
+                     const QStringList &arguments);
     bool succeeds(const QString &program, const QStringList &arguments);
 
     // Starts a program on this display, its output going to the test's. `inChild` runs in the
@@ -48,6 +54,12 @@ public:
                                     const QProcessEnvironment &extra = {},
                                     const QStringList &arguments = {},
                                     const std::function<void()> &inChild = {});
+    // The same, in exactly `environment`, nothing of this display's added.
+    static std::unique_ptr<QProcess> startIn(const QProcessEnvironment &environment,
+                                             const QString &program,
+                                             const QString &workingDirectory,
+                                             const QStringList &arguments = {},
+                                             const std::function<void()> &inChild = {});
 
     // The id of the visible top-level window titled exactly `title`, of the process `pid` when
     // given, waiting for it to appear.
@@ -66,8 +78,8 @@ public:
 
 private:
     // What the tool printed, if it ended well within `timeoutMs`.
-    std::optional<QByteArray> output(const QString &program, const QStringList &arguments,
-                                     int timeoutMs);
+    std::optional<QByteArray> output(const QProcessEnvironment &environment, const QString &program,
+                                     const QStringList &arguments, int timeoutMs);
     bool startServer();
     bool startSessionBus();
     bool startWindowManager(WindowManager windowManager);

@@ -11,9 +11,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,16 +31,6 @@ SessionKind sessionKind()
     const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
     return {name.startsWith(u"gnome"_s), name.contains(u"wayland"_s),
             name.endsWith(u"-150"_s) ? 1.5 : 1.0};
-}
-
-QByteArray runIn(const QProcessEnvironment &environment, const QString &program,
-                 const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
 }
 
 bool isBlack(QRgb pixel)
@@ -72,10 +59,10 @@ public:
     // What the compositor said, for a failure's message.
     QString compositorLog() const
     {
-        QFile log(m_kwinLog);
-        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(3000)) : QString();
+        QFile log(m_compositorLog);
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(3000))
+                                             : QString();
     }
-    Desktop &desktop() { return m_desktop; }
     QSize outputSize() const { return m_kind.wayland ? nestedOutputSize : QSize(1024, 768); }
 
     // The program, in the environment the desktop's own login gives it, Qt left to choose.
@@ -84,13 +71,7 @@ public:
         QProcessEnvironment environment = m_inner;
         environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
-        auto program = std::make_unique<QProcess>();
-        program->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        program->setProcessEnvironment(environment);
-        program->setWorkingDirectory(workingDirectory);
-        program->setProcessChannelMode(QProcess::ForwardedChannels);
-        program->start(RunningProgram::builtBinary(), {});
-        return program;
+        return Desktop::startIn(environment, RunningProgram::builtBinary(), workingDirectory);
     }
 
     // The program's client area in the screen's pixels; empty while it does not show.
@@ -98,13 +79,14 @@ public:
     {
         if (m_kind.wayland && !m_kind.gnome)
             return kwinClientArea();
-        const QByteArray found = runIn(m_inner, u"xdotool"_s,
-                                       {u"search"_s, u"--onlyvisible"_s, u"--name"_s,
-                                        u"^UVK - L'algaradix v1\\.0$"_s});
+        const QByteArray found = m_desktop.runIn(
+            m_inner, u"xdotool"_s,
+            {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^UVK - L'algaradix v1\\.0$"_s});
         const QString window = QString::fromLatin1(found).section(u'\n', 0, 0).trimmed();
         if (window.isEmpty())
             return {};
-        const QString info = QString::fromLatin1(runIn(m_inner, u"xwininfo"_s, {u"-id"_s, window}));
+        const QString info =
+            QString::fromLatin1(m_desktop.runIn(m_inner, u"xwininfo"_s, {u"-id"_s, window}));
         auto field = [&](const QString &name) {
             return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
         };
@@ -179,14 +161,18 @@ private:
         QProcessEnvironment extra;
         QString program;
         QStringList arguments;
-        const QString log = m_files.filePath(u"compositor.log"_s);
         if (m_kind.gnome) {
             // Mutter starts its X server (XWayland) and gives the command after -- its address.
             program = u"mutter"_s;
             extra.insert(u"MUTTER_DEBUG_DUMMY_MODE_SPECS"_s,
                          u"%1x%2"_s.arg(nestedOutputSize.width()).arg(nestedOutputSize.height()));
-            arguments = {u"--nested"_s, u"--wayland"_s, u"--wayland-display"_s, m_socket,
-                         u"--"_s, u"sh"_s, u"-c"_s,
+            arguments = {u"--nested"_s,
+                         u"--wayland"_s,
+                         u"--wayland-display"_s,
+                         m_socket,
+                         u"--"_s,
+                         u"sh"_s,
+                         u"-c"_s,
                          u"env > '%1'; exec sleep 3600"_s.arg(m_files.filePath(u"session"_s))};
         } else {
             // /usr/bin/kwin_wayland carries a file capability that the sandbox's bounding set
@@ -195,11 +181,12 @@ private:
             program = m_files.filePath(u"kwin_wayland"_s);
             QFile::copy(u"/usr/bin/kwin_wayland"_s, program);
             extra.insert(u"QT_LOGGING_RULES"_s, u"kwin_scripting=true"_s);
-            arguments = {u"--no-lockscreen"_s, u"--x11-display"_s,
-                         m_desktop.environment().value(u"DISPLAY"_s), u"--socket"_s, m_socket,
-                         // in the output's own pixels: logical ones, at the scale
-                         u"--width"_s, QString::number(qRound(nestedOutputSize.width() / m_kind.scale)),
-                         u"--height"_s, QString::number(qRound(nestedOutputSize.height() / m_kind.scale))};
+            arguments = {
+                u"--no-lockscreen"_s, u"--x11-display"_s,
+                m_desktop.environment().value(u"DISPLAY"_s), u"--socket"_s, m_socket,
+                // in the output's own pixels: logical ones, at the scale
+                u"--width"_s, QString::number(qRound(nestedOutputSize.width() / m_kind.scale)),
+                u"--height"_s, QString::number(qRound(nestedOutputSize.height() / m_kind.scale))};
             if (m_kind.scale != 1)
                 arguments += {u"--scale"_s, QString::number(m_kind.scale)};
         }
@@ -208,11 +195,10 @@ private:
             environment.insert(extra);
             return environment;
         }());
-        m_compositor.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_compositor.setStandardOutputFile(log);
-        m_compositor.setStandardErrorFile(log);
+        endWithTest(m_compositor);
+        m_compositor.setStandardOutputFile(m_compositorLog);
+        m_compositor.setStandardErrorFile(m_compositorLog);
         m_compositor.start(program, arguments);
-        m_kwinLog = log;
 
         m_inner = m_desktop.environment();
         m_inner.insert(u"WAYLAND_DISPLAY"_s, m_socket);
@@ -226,14 +212,24 @@ private:
             m_inner.remove(u"DISPLAY"_s);
             return;
         }
+        // Mutter's command writes its environment once XWayland is up.
         QFile session(m_files.filePath(u"session"_s));
-        if (!waitUntil([&] { return session.size() > 0; }, 20000)) {
+        QByteArray written;
+        const bool whole = waitUntil(
+            [&] {
+                if (session.open(QIODevice::ReadOnly)) {
+                    written = session.readAll();
+                    session.close();
+                }
+                return written.contains("\nDISPLAY=") && written.contains("\nXAUTHORITY=") &&
+                       written.endsWith('\n');
+            },
+            20000);
+        if (!whole) {
             m_failure = u"mutter ne lance pas sa session"_s;
             return;
         }
-        waitUntil([] { return false; }, 300); // until the file is whole
-        session.open(QIODevice::ReadOnly);
-        for (const QByteArray &line : session.readAll().split('\n')) {
+        for (const QByteArray &line : written.split('\n')) {
             for (const char *name : {"DISPLAY=", "XAUTHORITY="}) {
                 if (line.startsWith(name))
                     m_inner.insert(QString::fromLatin1(name).chopped(1),
@@ -248,19 +244,22 @@ private:
         const QString script = m_files.filePath(u"where.js"_s);
         QFile file(script);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write("for (const w of workspace.clientList())\n"
-                   "    if (w.caption.startsWith(\"UVK - L'algaradix v1.0\"))\n"
-                   "        print('algaradix-at', w.bufferGeometry.x, w.bufferGeometry.y,\n"
-                   "              w.bufferGeometry.width, w.bufferGeometry.height);\n"
-                   "print('algaradix-done');\n");
+        file.write(uR"(for (const w of workspace.clientList())
+    if (w.caption == "%1")
+        print('algaradix-at', w.bufferGeometry.x, w.bufferGeometry.y,
+              w.bufferGeometry.width, w.bufferGeometry.height);
+print('algaradix-done');
+)"_s.arg(caption)
+                       .toUtf8());
         file.close();
         auto call = [&](const QString &method, const QStringList &arguments) {
-            runIn(m_desktop.environment(), u"dbus-send"_s,
-                  QStringList{u"--session"_s, u"--print-reply"_s, u"--dest=org.kde.KWin"_s,
-                              u"/Scripting"_s, u"org.kde.kwin.Scripting."_s + method} +
-                      arguments);
+            m_desktop.runIn(m_desktop.environment(), u"dbus-send"_s,
+                            QStringList{u"--session"_s, u"--print-reply"_s,
+                                        u"--dest=org.kde.KWin"_s, u"/Scripting"_s,
+                                        u"org.kde.kwin.Scripting."_s + method} +
+                                arguments);
         };
-        QFile log(m_kwinLog);
+        QFile log(m_compositorLog);
         log.open(QIODevice::ReadOnly);
         const qint64 before = log.size();
         call(u"unloadScript"_s, {u"string:where"_s});
@@ -278,7 +277,9 @@ private:
                                .match(QString::fromLatin1(said));
         if (!match.hasMatch())
             return {};
-        auto device = [&](int index) { return qRound(match.captured(index).toDouble() * m_kind.scale); };
+        auto device = [&](int index) {
+            return qRound(match.captured(index).toDouble() * m_kind.scale);
+        };
         return {device(1), device(2), device(3), device(4)};
     }
 
@@ -287,7 +288,7 @@ private:
     QString m_socket;
     QTemporaryDir m_files;
     QProcess m_compositor;
-    QString m_kwinLog;
+    QString m_compositorLog = m_files.filePath(u"compositor.log"_s);
     QProcessEnvironment m_inner = m_desktop.environment();
     QString m_failure;
 };
@@ -316,23 +317,30 @@ class TestDesktopSessions : public QObject
         QTest::qWait(300);
         const QImage designedLook = clientPicture(client);
         maximise(client);
-        const QRect maximised =
-            session->waitForClientArea([&](const QRect &area) { return area.width() >= outputSize.width(); });
+        const QRect maximised = session->waitForClientArea(
+            [&](const QRect &area) { return area.width() >= outputSize.width(); });
         // At 150 %, KWin rounds the logical work area to whole device pixels.
         QVERIFY2(qAbs(maximised.width() - outputSize.width()) <= 1 &&
                      qAbs(maximised.bottom() - (outputSize.height() - 1)) <= 1,
-                 qPrintable(u"maximised to %1,%2 %3x%4"_s.arg(maximised.x()).arg(maximised.y())
-                                .arg(maximised.width()).arg(maximised.height())));
+                 qPrintable(u"maximised to %1,%2 %3x%4"_s.arg(maximised.x())
+                                .arg(maximised.y())
+                                .arg(maximised.width())
+                                .arg(maximised.height())));
         QVERIFY2(program->state() == QProcess::Running, "the program ended when maximised");
         QTest::qWait(300);
         const QImage screen = session->screen();
-        screen.save(u"screenshots/%1-maximised.png"_s.arg(qEnvironmentVariable("ALGARADIX_TEST_SESSION")));
+        screen.save(
+            u"screenshots/%1-maximised.png"_s.arg(qEnvironmentVariable("ALGARADIX_TEST_SESSION")));
         // Every control where it was; black all around them, to the screen's edges.
-        if (picturesCompare() && differingPixels(screen.copy(QRect(maximised.topLeft(), client.size())), designedLook) >
-            allowedDifference(designedLook)) {
+        if (picturesCompare() &&
+            screen.copy(QRect(maximised.topLeft(), client.size())) != designedLook) {
             designedLook.save(u"screenshots/designed-failed.png"_s);
             screen.save(u"screenshots/maximised-failed.png"_s);
-            QFAIL(qPrintable(u"the controls moved when maximised, from %1,%2 to %3,%4"_s.arg(client.x()).arg(client.y()).arg(maximised.x()).arg(maximised.y())));
+            QFAIL(qPrintable(
+                u"the controls moved when maximised, from %1,%2 to %3,%4"_s.arg(client.x())
+                    .arg(client.y())
+                    .arg(maximised.x())
+                    .arg(maximised.y())));
         }
         for (const QPoint edge : {QPoint(0, outputSize.height() - 1),
                                   QPoint(outputSize.width() - 1, outputSize.height() - 1),
@@ -342,8 +350,8 @@ class TestDesktopSessions : public QObject
                      qPrintable(u"not black at %1,%2"_s.arg(edge.x()).arg(edge.y())));
 
         restore(maximised);
-        const QRect restored =
-            session->waitForClientArea([&](const QRect &area) { return area.size() == client.size(); });
+        const QRect restored = session->waitForClientArea(
+            [&](const QRect &area) { return area.size() == client.size(); });
         QCOMPARE(restored.size(), scaled(designed));
         client = restored;
     }
@@ -354,31 +362,16 @@ class TestDesktopSessions : public QObject
         return file.open(QIODevice::ReadOnly) && file.readAll().count("\r\n") == 29;
     }
 
-    // At 150 %, KWin shrinks what Qt drew at 2× into the screen's pixels: where the window lies
-    // changes how the shrinking falls, by a shade on the edges of the strokes.
-    int allowedDifference(const QImage &look) const
-    {
-        return kind.scale == 1 ? 0 : int(look.width() * look.height() * 0.02);
-    }
-
     // Not yet compared: at 150 %, where the shrinking does not fall the same way twice, and on
     // GNOME Wayland, where the nested mutter's picture of its screen lags behind its windows.
     bool picturesCompare() const { return kind.scale == 1 && !(kind.gnome && kind.wayland); }
 
-    static int differingPixels(const QImage &a, const QImage &b)
-    {
-        if (a.size() != b.size())
-            return a.width() * a.height();
-        int differing = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                differing += a.pixel(x, y) != b.pixel(x, y);
-        return differing;
-    }
-
     // A click on the black margin left of the text box gives the window the keyboard. The X
     // server of the nested compositors gives it to the window under the pointer.
-    void focusWindow(const QRect &area) { session->click(area.topLeft() + QPoint(6, 260) * kind.scale); }
+    void focusWindow(const QRect &area)
+    {
+        session->click(area.topLeft() + QPoint(6, 260) * kind.scale);
+    }
     void focusWindow() { focusWindow(client); }
 
 private slots:
@@ -388,8 +381,8 @@ private slots:
         QVERIFY2(session->failure().isEmpty(), qPrintable(session->failure()));
         program = session->startProgram(workDir.path());
         client = session->waitForClientArea([](const QRect &area) { return !area.isEmpty(); });
-        QVERIFY2(!client.isEmpty(),
-                 qPrintable(u"the window never showed; the compositor said: "_s + session->compositorLog()));
+        QVERIFY2(!client.isEmpty(), qPrintable(u"the window never showed; the compositor said: "_s +
+                                               session->compositorLog()));
     }
 
     void cleanupTestCase()
@@ -413,8 +406,8 @@ private slots:
         const QPoint corner = client.bottomRight() + QPoint(1, 1);
         session->drag(corner, corner + QPoint(120, 90));
         QTest::qWait(300);
-        const QRect after =
-            session->waitForClientArea([&](const QRect &area) { return area.size() == client.size(); });
+        const QRect after = session->waitForClientArea(
+            [&](const QRect &area) { return area.size() == client.size(); });
         QCOMPARE(after.size(), scaled(designed));
         client = after;
     }
