@@ -1,12 +1,22 @@
 #include "openerfailure.h"
 
-#include <QRegularExpression>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-// The exit statuses xdg-open documents.
-QString exitStatusText(int exitStatus)
+const QString noBrowser = u"Aucun navigateur web n'a été trouvé"_s;
+
+// What gio, kde-open and xdg-open's own fallback say when no program opens web pages.
+bool knowsNoBrowser(const QByteArray &errorOutput)
+{
+    for (const char *words : {"not supported", "no method available", "No application"}) {
+        if (errorOutput.contains(words))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QString openerFailureMessage(const QByteArray &errorOutput, int exitStatus)
 {
     switch (exitStatus) {
     case 1:
@@ -14,19 +24,16 @@ QString exitStatusText(int exitStatus)
     case 2:
         return u"Un des fichiers passés sur la ligne de commande n'existe pas"_s;
     case 3:
-        return u"Un outil nécessaire est introuvable"_s;
+        return noBrowser;
     case 4:
-        return u"L'action a échoué"_s;
+        return knowsNoBrowser(errorOutput) ? noBrowser
+                                           : u"Le navigateur web n'a pas pu ouvrir la page"_s;
     default:
         return u"Erreur OLE %1"_s.arg(uint(exitStatus), 8, 16, QChar(u'0'));
     }
 }
-} // namespace
 
-QString openerFailureMessage(const QByteArray &errorOutput, int exitStatus)
+QString missingOpenerMessage()
 {
-    static const QRegularExpression trailing(u"[ \\r\\n.]+$"_s);
-    const QString lastMessage =
-        QString::fromLocal8Bit(errorOutput).remove(trailing).section(u'\n', -1).trimmed();
-    return lastMessage.isEmpty() ? exitStatusText(exitStatus) : lastMessage;
+    return noBrowser + u" : l'outil xdg-open manque, installez le paquet Debian xdg-utils"_s;
 }

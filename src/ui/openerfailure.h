@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The opener's own last message, without trailing spaces, line breaks and full stops; when it
-// printed none, the meaning of its exit status.
+// What went wrong, in French, from the opener's exit status (those xdg-open documents) and,
+// where that status covers several causes, from what the desktop's own tool said. The tool's
+// words are never shown: they are English, and name tools the user never asked for.
 QString openerFailureMessage(const QByteArray &errorOutput, int exitStatus);
+
+// The message when there is no opener at all.
+QString missingOpenerMessage();

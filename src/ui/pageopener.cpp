@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <stdexcept>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -47,7 +48,7 @@ void PageOpener::open(const QString &address)
 {
     const QString opener = QStandardPaths::findExecutable(u"xdg-open"_s);
     if (opener.isEmpty())
-        throwSystemError(ENOENT);
+        throw std::runtime_error(missingOpenerMessage().toStdString());
 
     const int errorOutput = errorOutputFile();
     pid_t pid = 0;

@@ -14,19 +14,21 @@ private slots:
         QTest::addColumn<QByteArray>("errorOutput");
         QTest::addColumn<int>("exitStatus");
         QTest::addColumn<QString>("message");
-        QTest::newRow("trailing full stop, space and line break")
-            << QByteArray("Aucun navigateur trouv\xc3\xa9. \n") << 3
-            << u"Aucun navigateur trouvé"_s;
-        QTest::newRow("last of several messages")
-            << QByteArray("avertissement\nxdg-open: no method available for opening 'x'\n") << 3
-            << u"xdg-open: no method available for opening 'x'"_s;
-        QTest::newRow("ellipsis and blank lines")
-            << QByteArray("Patientez...\r\n\r\n") << 4 << u"Patientez"_s;
-        QTest::newRow("nothing said, tool missing")
-            << QByteArray() << 3 << u"Un outil nécessaire est introuvable"_s;
-        QTest::newRow("only spaces, action failed")
-            << QByteArray(" \n ") << 4 << u"L'action a échoué"_s;
-        QTest::newRow("unknown status") << QByteArray() << 77 << u"Erreur OLE 0000004d"_s;
+        QTest::newRow("command line refused")
+            << QByteArray() << 1 << u"Erreur dans la ligne de commande"_s;
+        QTest::newRow("no browser, xdg-open's own fallback")
+            << QByteArray("/usr/bin/xdg-open: 882: w3m: not found\n"
+                          "xdg-open: no method available for opening 'http://x/'\n")
+            << 3 << u"Aucun navigateur web n'a été trouvé"_s;
+        QTest::newRow("no browser, nothing said")
+            << QByteArray() << 3 << u"Aucun navigateur web n'a été trouvé"_s;
+        QTest::newRow("no browser, gio (GNOME)")
+            << QByteArray("gio: http://x/: Operation not supported\n") << 4
+            << u"Aucun navigateur web n'a été trouvé"_s;
+        QTest::newRow("the browser failed")
+            << QByteArray("Error: could not connect to the session\n") << 4
+            << u"Le navigateur web n'a pas pu ouvrir la page"_s;
+        QTest::newRow("unknown status") << QByteArray("boom\n") << 77 << u"Erreur OLE 0000004d"_s;
     }
 
     void message()

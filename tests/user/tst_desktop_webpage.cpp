@@ -1,10 +1,9 @@
 // The "?" button of the real program on an X desktop, with a stand-in for the desktop's opener.
 #include "runningprogram.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
-
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +18,7 @@ class TestDesktopWebPage : public QObject
 
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<QTemporaryDir> openerDir;
+    QTemporaryDir withoutBrowsers;
     std::unique_ptr<RunningProgram> program;
     QString window;
 
@@ -55,9 +55,47 @@ class TestDesktopWebPage : public QObject
         return environment;
     }
 
+    // The real xdg-open, on a machine where no program opens web pages: every program of
+    // /usr/bin is found but the browsers xdg-open would try.
+    QProcessEnvironment noBrowser(const QString &desktopName) const
+    {
+        QProcessEnvironment environment;
+        environment.insert(u"PATH"_s, withoutBrowsers.path());
+        if (!desktopName.isEmpty())
+            environment.insert(u"XDG_CURRENT_DESKTOP"_s, desktopName);
+        return environment;
+    }
+
+    void linkAllButBrowsers()
+    {
+        static const QStringList browsers{u"x-www-browser"_s,
+                                          u"www-browser"_s,
+                                          u"firefox"_s,
+                                          u"firefox-esr"_s,
+                                          u"iceweasel"_s,
+                                          u"seamonkey"_s,
+                                          u"mozilla"_s,
+                                          u"epiphany"_s,
+                                          u"konqueror"_s,
+                                          u"chromium"_s,
+                                          u"chromium-browser"_s,
+                                          u"google-chrome"_s,
+                                          u"links2"_s,
+                                          u"elinks"_s,
+                                          u"links"_s,
+                                          u"lynx"_s,
+                                          u"w3m"_s};
+        const QDir bin(u"/usr/bin"_s);
+        for (const QString &name : bin.entryList(QDir::Files | QDir::System)) {
+            if (!browsers.contains(name))
+                QFile::link(bin.filePath(name), QDir(withoutBrowsers.path()).filePath(name));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
+        linkAllButBrowsers();
         desktop = std::make_unique<Desktop>();
         QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
     }
@@ -97,9 +135,12 @@ private slots:
     {
         QTest::addColumn<QProcessEnvironment>("opener");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("its own message, trimmed")
-            << standIn(u"Aucun navigateur trouvé. \n"_s, 3) << u"Aucun navigateur trouvé."_s;
-        QTest::newRow("no message") << standIn({}, 3) << u"Un outil nécessaire est introuvable."_s;
+        QTest::newRow("no browser") << noBrowser({}) << u"Aucun navigateur web n'a été trouvé."_s;
+        QTest::newRow("no browser on GNOME")
+            << noBrowser(u"GNOME"_s) << u"Aucun navigateur web n'a été trouvé."_s;
+        QTest::newRow("the browser failed, in English")
+            << standIn(u"Error: could not connect to the session\n"_s, 4)
+            << u"Le navigateur web n'a pas pu ouvrir la page."_s;
         // Its status is 128 + 15 then.
         QProcessEnvironment killed = standIn();
         killed.insert(u"OPENER_SIGNAL"_s, u"TERM"_s);
@@ -107,7 +148,9 @@ private slots:
         QProcessEnvironment noOpener;
         noOpener.insert(u"PATH"_s, u"/nonexistent"_s);
         QTest::newRow("no opener at all")
-            << noOpener << QString::fromLocal8Bit(std::strerror(ENOENT)) + u'.';
+            << noOpener
+            << u"Aucun navigateur web n'a été trouvé : l'outil xdg-open manque, installez le "
+               "paquet Debian xdg-utils."_s;
     }
 
     void failingOpener_showsErrorBox()
