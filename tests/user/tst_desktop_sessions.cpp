@@ -103,8 +103,9 @@ public:
 
     QImage screen()
     {
-        // Off the screen: some compositors draw the pointer into their output.
-        pointTo({1023, 767});
+        // Compositors draw the pointer into their output, mutter even once it has left: it waits
+        // on the right edge, beside all that is compared.
+        pointTo({outputSize().width() - 1, outputSize().height() / 2});
         // Mutter fades and zooms windows in, and out of maximised, for a quarter of a second.
         if (m_kind.gnome)
             QTest::qWait(700);
@@ -362,9 +363,8 @@ class TestDesktopSessions : public QObject
         return file.open(QIODevice::ReadOnly) && file.readAll().count("\r\n") == 29;
     }
 
-    // Not yet compared: at 150 %, where the shrinking does not fall the same way twice, and on
-    // GNOME Wayland, where the nested mutter's picture of its screen lags behind its windows.
-    bool picturesCompare() const { return kind.scale == 1 && !(kind.gnome && kind.wayland); }
+    // Not compared at 150 %, where KWin's shrinking falls differently wherever the window lies.
+    bool picturesCompare() const { return kind.scale == 1; }
 
     // A click on the black margin left of the text box gives the window the keyboard. The X
     // server of the nested compositors gives it to the window under the pointer.
