@@ -148,7 +148,9 @@ public:
             return std::nullopt;
         return client.topRight() + QPoint(-int(49 * m_kind.scale), -int(19 * m_kind.scale));
     }
-    bool hasMaximiseKeys() const { return m_kind.gnome; }
+    // GNOME's keys, and KDE's, which toggles.
+    QString maximiseKey() const { return m_kind.gnome ? u"super+Up"_s : u"super+Prior"_s; }
+    QString restoreKey() const { return m_kind.gnome ? u"super+Down"_s : u"super+Prior"_s; }
 
 private:
     void pointTo(QPoint at)
@@ -428,17 +430,13 @@ private slots:
 
     void maximise_byTheDesktopsKey()
     {
-        if (!session->hasMaximiseKeys())
-            QSKIP("KWin's maximise key needs its shortcut service, which a nested session lacks");
-        maximiseAndRestore(
-            [&](const QRect &area) {
+        auto press = [&](const QString &key) {
+            return [&, key](const QRect &area) {
                 focusWindow(area);
-                session->keys({u"super+Up"_s});
-            },
-            [&](const QRect &area) {
-                focusWindow(area);
-                session->keys({u"super+Down"_s});
-            });
+                session->keys({key});
+            };
+        };
+        maximiseAndRestore(press(session->maximiseKey()), press(session->restoreKey()));
     }
 
     void altKeys_generateSaveAndQuit()
