@@ -130,6 +130,15 @@ public:
         m_desktop.run(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
     }
 
+    // What another program of the session would paste: a Wayland one where the session is
+    // Wayland, across the compositor's bridge when the window is XWayland's.
+    QByteArray clipboard()
+    {
+        return m_kind.wayland ? m_desktop.runIn(m_inner, u"wl-paste"_s, {u"--no-newline"_s})
+                              : m_desktop.runIn(m_inner, u"xclip"_s,
+                                                {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+    }
+
     void keys(const QStringList &keys)
     {
         m_desktop.run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"80"_s} + keys);
@@ -439,16 +448,20 @@ private slots:
         maximiseAndRestore(press(session->maximiseKey()), press(session->restoreKey()));
     }
 
-    void altKeys_generateSaveAndQuit()
+    void altKeys_generateCopySaveAndQuit_theInsultStaysPasteable()
     {
         focusWindow();
         session->keys({u"alt+g"_s, u"alt+c"_s});
         QVERIFY2(waitUntil([&] { return journalHasOneInsult(); }, 5000),
                  "Alt+G then Alt+C saved no insult");
+        QByteArray copied;
+        waitUntil([&] { return (copied = session->clipboard()).contains("\r\n\r\n"); }, 5000);
+        QVERIFY2(copied.contains(" et ") && copied.contains("\r\n\r\n"), copied);
         session->keys({u"alt+q"_s});
         QVERIFY(program->waitForFinished(5000));
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
+        QCOMPARE(session->clipboard(), copied);
     }
 };
 
