@@ -12,7 +12,7 @@
 #include "generator/wordtables.h"
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "journal/windows1252.h"
+#include "journalbytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,10 +78,8 @@ int main(int argc, char *argv[])
     const QStringList lines = journalEntry(anInsult());
     QList<QByteArray> rawLines;
     for (const QString &line : lines)
-        rawLines.append(toWindows1252(line) + "\r\n");
-    QByteArray banner;
-    for (const QString &line : journalBanner())
-        banner += toWindows1252(line) + "\r\n";
+        rawLines.append(journalBytes({line}));
+    const QByteArray banner = bannerBytes();
 
     if (std::strcmp(argv[1], "program") == 0) {
         programSave(journal, lines);

@@ -4,7 +4,6 @@
 #include "startfailure.h"
 #include "ui/accessibility.h"
 #include "ui/buttontips.h"
-#include "ui/fonts.h"
 #include "ui/programicon.h"
 #include "ui/windowsystem.h"
 
@@ -54,12 +53,6 @@ startup::QtArguments::QtArguments(char *programPath)
     argv[argc++] = platform.data();
 }
 
-startup::WholePixelScaling::WholePixelScaling()
-{
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
-}
-
 startup::DisplayCheck::DisplayCheck()
 {
     previousHandler = qInstallMessageHandler(holdOrEnd);
@@ -83,6 +76,5 @@ Application::Application(char *programPath) : QtArguments(programPath), QApplica
     setDesktopFileName(u"org.uvk.algaradix"_s);
     setWindowIcon(programIcon(primaryScreen()->devicePixelRatio()));
     setStyle(new TooltipDelayStyle);
-    registerWindowFonts();
     installAccessibleRoles();
 }

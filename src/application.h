@@ -1,4 +1,4 @@
-// The application object: the program's name, icon, fonts and tooltip timing.
+// The application object: the program's name, icon, tooltip timing and accessible roles.
 #pragma once
 
 #include <QApplication>
@@ -13,13 +13,6 @@ struct QtArguments
     QByteArray platform;
     int argc = 1;
     char *argv[4];
-};
-
-// Scales pixels only by whole factors (a 144-dpi screen gets 1, not 1.5): the window then draws
-// its text in the bitmap strike that fits the rest, and lays itself out to match.
-struct WholePixelScaling
-{
-    WholePixelScaling();
 };
 
 // Holds back what Qt says while it connects to the display. Should that fail, the user reads one
@@ -37,7 +30,6 @@ public:
 
 // Base classes are built in this order: the arguments and the check exist before Qt starts.
 class Application : private startup::QtArguments,
-                    private startup::WholePixelScaling,
                     private startup::DisplayCheck,
                     public QApplication
 {

@@ -2,13 +2,24 @@
 
 #include "systemerror.h"
 
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
 
 namespace {
+// How often a child is asked after where the kernel cannot say when it ends.
+constexpr int childPollMs = 100;
+
 // posix_spawn's file actions and attributes, destroyed on every path.
 class SpawnSettings
 {
@@ -37,6 +48,15 @@ public:
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
 };
+
+// The child's wait status, or nothing when it was not ours to reap any more.
+std::optional<int> reap(pid_t pid)
+{
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid)
+        return std::nullopt;
+    return status;
+}
 } // namespace
 
 pid_t startChild(const QByteArray &program, const QList<QByteArray> &arguments,
@@ -64,4 +84,59 @@ pid_t startChild(const QByteArray &program, const QList<QByteArray> &arguments,
     if (error != 0)
         throwSystemError(error);
     return pid;
+}
+
+void whenChildEnds(pid_t pid, QObject *context,
+                   const std::function<void(std::optional<int> waitStatus)> &ended)
+{
+    // A pidfd becomes readable when the child ends, even if that already happened.
+    if (const int pidfd = int(::syscall(SYS_pidfd_open, pid, 0)); pidfd >= 0) {
+        auto *notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, context);
+        QObject::connect(notifier, &QObject::destroyed, [pidfd] { ::close(pidfd); });
+        QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier, pid, ended] {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+            ended(reap(pid));
+        });
+        return;
+    }
+    // A kernel older than 5.3 has no pidfds: the child is asked after until it has ended.
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, pid, ended] {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        ended(done == pid ? std::optional(status) : std::nullopt);
+    });
+    poll->start(childPollMs);
+}
+
+int memoryFile(const char *name, const QByteArray &content)
+{
+    const int fd = ::memfd_create(name, MFD_CLOEXEC);
+    if (fd < 0)
+        throwSystemError(errno);
+    if (::write(fd, content.constData(), content.size()) != content.size() ||
+        ::lseek(fd, 0, SEEK_SET) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        ::close(fd);
+        throwSystemError(error);
+    }
+    return fd;
+}
+
+QByteArray contentOf(int fd)
+{
+    QByteArray content;
+    char buffer[4096];
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
+        if (got <= 0)
+            return content;
+        content.append(buffer, got);
+        offset += got;
+    }
 }

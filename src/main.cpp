@@ -1,13 +1,13 @@
 // Algaradix: composes random joke insults, in French.
 #include "application.h"
 #include "errorbox.h"
+#include "processsetup.h"
 #include "ui/clipboardholder.h"
 #include "ui/generateur.h"
 
 int main(int, char *argv[])
 {
-    // Taken first, while the lowest descriptor numbers are free.
-    reserveDescriptorsForErrorBox();
+    setUpProcess();
     Application app(argv[0]);
     try {
         TForm1 Form1;

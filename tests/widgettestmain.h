@@ -3,12 +3,14 @@
 
 #include "application.h"
 #include "boxwatcher.h"
+#include "processsetup.h"
 
 #include <QTest>
 
 #define ALGARADIX_WIDGET_TEST_MAIN(TestObject)                                                     \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
+        setUpProcess();                                                                            \
         Application app(argv[0]);                                                                  \
         failOnUnexpectedBoxes();                                                                   \
         TestObject test;                                                                           \

@@ -1,6 +1,7 @@
 // The window's copy/save command: clipboard, then journal.
 #include "ui/generateur.h"
 
+#include "clipboardtext.h"
 #include "journallines.h"
 
 #include <QClipboard>

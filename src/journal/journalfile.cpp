@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -213,8 +212,6 @@ QString journalErrorMessage(int errorNumber)
 JournalFile::JournalFile(const QString &path)
     : m_path(QFile::encodeName(path)), m_directory(QFile::encodeName(QFileInfo(path).path()))
 {
-    // Past the limit, write() then fails with EFBIG, which the error box shows.
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void JournalFile::appendLine(const QString &line) const

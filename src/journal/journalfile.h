@@ -19,7 +19,6 @@ QString journalErrorMessage(int errorNumber);
 class JournalFile
 {
 public:
-    // Also makes a file-size limit end a write with an error instead of ending the program.
     explicit JournalFile(const QString &path);
 
     // Appends `line` and CR LF. A missing journal is created with its banner and this first line
@@ -27,7 +26,8 @@ public:
     // ever finds the banner incomplete, and each line goes in whole or not at all: a write that
     // fails takes back what it had written. Two programs appending at once never mix their lines.
     // Nothing in the way, not even a FIFO without reader, makes it wait for long. Throws
-    // JournalError; the file is closed either way.
+    // JournalError; the file is closed either way. Past the file-size limit the write fails
+    // with EFBIG where SIGXFSZ is ignored, as the program's start-up sets it.
     void appendLine(const QString &line) const;
 
     // Makes every line appended so far durable: once it returns, a power cut loses none of them.

@@ -63,8 +63,3 @@ QStringList journalEntry(const Tvanne &v)
         u" "_s,
     };
 }
-
-QString clipboardText(const QString &boxText)
-{
-    return QString(boxText).replace(u'\n', u"\r\n"_s);
-}

@@ -10,6 +10,3 @@ QStringList journalBanner();
 
 // The nine lines of one saved insult, built from its parts, not from the edited text box.
 QStringList journalEntry(const Tvanne &vanne);
-
-// The text box holds plain line feeds; the clipboard gets CR LF, like every text of the program.
-QString clipboardText(const QString &boxText);

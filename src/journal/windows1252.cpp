@@ -1,5 +1,7 @@
 #include "windows1252.h"
 
+#include <QString>
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -37,11 +39,4 @@ void encodeWindows1252(QStringView text, char *out)
                     .toStdString());
         *out++ = char(byte);
     }
-}
-
-QByteArray toWindows1252(const QString &text)
-{
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    encodeWindows1252(text, bytes.data());
-    return bytes;
 }

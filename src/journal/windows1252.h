@@ -1,12 +1,8 @@
 // The journal's character set.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <QStringView>
 
 // Every byte of the journal is Windows-1252: a text with a character outside it is an error.
-QByteArray toWindows1252(const QString &text);
-
-// The same bytes written to `out`, which has room for one byte a character of `text`.
+// Writes the bytes of `text` to `out`, which has room for one byte a character.
 void encodeWindows1252(QStringView text, char *out);

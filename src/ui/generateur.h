@@ -6,6 +6,7 @@
 #include "generator/wordtables.h"
 #include "journal/journalfile.h"
 #include "pageopener.h"
+#include "windowdesign.h"
 
 #include <QWidget>
 
@@ -43,13 +44,23 @@ private:
     void btnQuitterClick();
     void btnGoClick();
 
+    // The constructor's steps, in order.
+    void setUpLook();
+    void createControls();
+    void setUpKeysAndTabOrder();
+    void connectHandlers();
+    void setUpFrame();
+
+    QWidget *createControl(const ControlDesign &design);
+    template <class Control> Control *created(const QString &name) const;
+    QFont fontFor(FontRole role) const;
+    // What every text in the window's own font has of room, at the window's scale.
+    QList<std::pair<QString, int>> roomForTexts() const;
+
     // Positions and sizes are those of a 96-dpi screen, multiplied by the window's scale.
     QRect scaled(const QRect &designed) const;
     QPoint scaled(QPoint designed) const;
     QSize scaled(QSize designed) const;
-    QLabel *addLabel(const char *name, const QString &text, QPoint position);
-    QPushButton *addButton(const char *name, const QString &text, const QRect &geometry,
-                           const QString &toolTip);
 
     QLabel *lblTitre;
     QFrame *Bevel1;

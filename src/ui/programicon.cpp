@@ -1,18 +1,16 @@
 #include "programicon.h"
 
-#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
-#include <QResource>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// The sizes drawn from the SVG at build time.
-constexpr std::array drawn{16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes drawn from the SVG at build time, each a PNG in the program's resources.
+constexpr std::array drawn{ALGARADIX_ICON_SIZES};
 
 int drawnSizeFor(qreal pixels)
 {
@@ -35,12 +33,8 @@ QIcon programIcon(qreal devicePixelRatio)
     }
     QIcon icon;
     for (const int size : std::as_const(sizes)) {
-        // Pixels ready to use, made from the PNGs at build time: nothing to decode at start.
-        const QResource pixels(u":/icons/algaradix-%1.argb"_s.arg(size));
-        const auto *header = reinterpret_cast<const std::uint32_t *>(pixels.data());
-        const QImage image(pixels.data() + 8, int(header[0]), int(header[1]),
-                           QImage::Format_ARGB32_Premultiplied);
-        icon.addPixmap(QPixmap::fromImage(image));
+        QImageReader image(u":/icons/algaradix-%1.png"_s.arg(size), "png");
+        icon.addPixmap(QPixmap::fromImage(image.read()));
     }
     return icon;
 }

@@ -1,16 +1,10 @@
 #include "windowframe.h"
 
+#include "windowsystem.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
-
-#include <xcb/xcb.h>
-
-#include <cstdint>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 // A fixed size would make window managers grey out maximise, and on Wayland it is a protocol
@@ -21,8 +15,7 @@ namespace {
 //
 // Some window managers (KWin on X11) drop a client's resize request while the user drags the
 // frame, and say nothing when the drag ends: the request is repeated until the window system
-// reports the window at its size. On X11 it goes to the server directly, for Qt would take its
-// own request for done and report the size before the window manager has agreed to it.
+// reports the window at its size.
 class KeepSizeUnlessMaximised : public QObject
 {
 public:
@@ -53,15 +46,7 @@ private:
             m_retry.stop();
             return;
         }
-        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            const std::uint32_t size[] = {std::uint32_t(m_clientSize.width()),
-                                          std::uint32_t(m_clientSize.height())};
-            xcb_configure_window(x11->connection(), xcb_window_t(m_window->winId()),
-                                 XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-            xcb_flush(x11->connection());
-        } else {
-            m_window->resize(m_clientSize);
-        }
+        windowSystem().requestSize(m_window, m_clientSize);
         m_retry.start();
     }
 
@@ -69,24 +54,9 @@ private:
     QSize m_clientSize;
     QTimer m_retry;
 };
-
-// Qt sets only _NET_WM_ICON_NAME; older panels read WM_ICON_NAME.
-void setIconName(xcb_connection_t *connection, xcb_window_t window, const QString &name)
-{
-    const QByteArray latin1 = name.toLatin1();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_ICON_NAME,
-                        XCB_ATOM_STRING, 8, std::uint32_t(latin1.size()), latin1.constData());
-}
 } // namespace
 
 void keepFixedSizeButMaximisable(QWidget *window, QSize clientSize)
 {
-    // The task bar labels the window with the program's name, not with its caption.
-    window->setWindowIconText(QGuiApplication::applicationName());
     new KeepSizeUnlessMaximised(window, clientSize);
-    const auto native = xcb_window_t(window->winId()); // which creates the native window
-    if (QGuiApplication::platformName() != u"xcb"_s)
-        return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    setIconName(x11->connection(), native, QGuiApplication::applicationName());
 }

@@ -1,10 +1,10 @@
-// How the window's frame behaves under each window system: a fixed size that can still be
-// maximised, and the program name as the task bar's label.
+// A window of a fixed size that can still be maximised, on every window system.
 #pragma once
 
 #include <QSize>
 
 class QWidget;
 
-// Creates the native window of `window`, whose client area stays `clientSize`.
+// Unless maximised or full screen, the client area of `window` goes back to `clientSize`
+// whenever it is given another.
 void keepFixedSizeButMaximisable(QWidget *window, QSize clientSize);

@@ -1,10 +1,15 @@
 #include "windowsystem.h"
 
-#include <wayland-client.h>
+#include "windowsystem_wayland.h"
+#include "windowsystem_x11.h"
 
-#include <cstdint>
+#include <QGuiApplication>
+#include <QWidget>
+
 #include <cstdlib>
 #include <cstring>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 bool isSet(const char *name)
@@ -12,33 +17,30 @@ bool isSet(const char *name)
     const char *value = std::getenv(name);
     return value && *value;
 }
-
-void noteGlobal(void *offersDecorations, wl_registry *, std::uint32_t, const char *interface,
-                std::uint32_t)
-{
-    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-        *static_cast<bool *>(offersDecorations) = true;
-}
-
-void ignoreRemoval(void *, wl_registry *, std::uint32_t) {}
-
-// Asks the compositor, as Qt would find it, for the list of what it offers. False also when no
-// compositor answers: Qt then falls back to X11 by itself.
-bool compositorLacksDecorations()
-{
-    wl_display *display = wl_display_connect(nullptr);
-    if (!display)
-        return false;
-    bool offersDecorations = false;
-    static const wl_registry_listener listener{noteGlobal, ignoreRemoval};
-    wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &offersDecorations);
-    const bool answered = wl_display_roundtrip(display) >= 0;
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    return answered && !offersDecorations;
-}
 } // namespace
+
+void WindowSystem::requestSize(QWidget *window, QSize size) const
+{
+    window->resize(size);
+}
+
+void WindowSystem::labelTaskBarEntry(QWidget *window, const QString &name) const
+{
+    window->setWindowIconText(name);
+}
+
+const WindowSystem &windowSystem()
+{
+    static const X11WindowSystem x11;
+    static const WaylandWindowSystem wayland;
+    static const WindowSystem neither;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"xcb"_s)
+        return x11;
+    if (platform.startsWith(u"wayland"_s))
+        return wayland;
+    return neither;
+}
 
 QByteArray preferredPlatform()
 {
@@ -47,5 +49,6 @@ QByteArray preferredPlatform()
     const char *session = std::getenv("XDG_SESSION_TYPE");
     const bool wayland =
         isSet("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
-    return wayland && compositorLacksDecorations() ? QByteArray("xcb") : QByteArray();
+    return wayland && WaylandWindowSystem::compositorLacksTitleBars() ? QByteArray("xcb")
+                                                                       : QByteArray();
 }

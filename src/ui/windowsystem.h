@@ -1,7 +1,45 @@
-// Which window system the window opens on, chosen before Qt starts.
+// What the window asks of the window system it opens on. Each window system's own calls lie in a
+// file of its own (windowsystem_x11.cpp, windowsystem_wayland.cpp); windowsystem.cpp chooses, before
+// Qt starts and once it has.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+// A program of the desktop's that serves the clipboard's text, read from its standard input, until
+// another program takes the clipboard.
+struct ClipboardHolder
+{
+    QString program; // looked up on the search path; empty when the window system has none
+    QList<QByteArray> arguments; // the first is its name
+};
+
+// What Qt does by itself is what a window system with nothing of its own to add gets.
+class WindowSystem
+{
+public:
+    WindowSystem() = default;
+    virtual ~WindowSystem() = default;
+    Q_DISABLE_COPY_MOVE(WindowSystem)
+
+    // Asks for the client area of `window` to be `size`, whatever size Qt takes it to have.
+    virtual void requestSize(QWidget *window, QSize size) const;
+
+    // Labels the task bar's entry of `window`, whose native window exists, with `name`.
+    virtual void labelTaskBarEntry(QWidget *window, const QString &name) const;
+
+    virtual ClipboardHolder clipboardHolder() const { return {}; }
+
+    // Whether a clipboard manager runs, which Qt would wait for at exit.
+    virtual bool clipboardManagerRuns() const { return false; }
+};
+
+// The window system Qt opened its platform on: X11, Wayland, or neither (offscreen).
+const WindowSystem &windowSystem();
 
 // The Qt platform to ask for, or empty to leave the choice to Qt. A Wayland compositor that draws
 // no title bars (mutter, weston) would leave the window with Qt's own stand-in, which behaves

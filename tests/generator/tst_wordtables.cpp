@@ -1,5 +1,5 @@
 #include "generator/wordtables.h"
-#include "journal/windows1252.h"
+#include "journalbytes.h"
 
 #include <QFile>
 #include <QTest>

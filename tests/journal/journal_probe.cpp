@@ -12,6 +12,7 @@
 #include "journal/journallines.h"
 #include "workedexample.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,8 @@ int lowestFreeDescriptor()
 
 int main(int argc, char *argv[])
 {
+    // As the program's start-up does: a write past the file-size limit fails, with EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
     rlimit openFiles{};
     ::getrlimit(RLIMIT_NOFILE, &openFiles);
     const int freeBefore = lowestFreeDescriptor();

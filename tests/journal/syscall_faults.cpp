@@ -5,6 +5,7 @@
 //   FAULT_NO_TMPFILE=1    the file system has no unnamed files (O_TMPFILE fails with EOPNOTSUPP)
 //   FAULT_WRITE_DELAY_US=N  each write to a regular file waits N µs first, as on a slow disk
 //   FAULT_SYNC_ERRNO=E    fsync and fdatasync fail with errno E
+//   FAULT_NO_PIDFD=1      the kernel has no pidfds (pidfd_open fails with ENOSYS), as before 5.3
 //   SYSCALL_TRACE=F       appends to the file F a line for each write, linkat, fsync and
 //                         fdatasync: the call's name and what it acted on ("file", "folder" or the
 //                         new name), in the order they were made
@@ -15,6 +16,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -122,6 +124,24 @@ int close(int fd)
         return -1;
     }
     return result;
+}
+
+// glibc has no wrapper of pidfd_open: programs reach it through syscall(). The six arguments a
+// system call can take are passed on, whichever it takes.
+long syscall(long number, ...)
+{
+    if (number == SYS_pidfd_open && setting("FAULT_NO_PIDFD")) {
+        errno = ENOSYS;
+        return -1;
+    }
+    va_list arguments;
+    va_start(arguments, number);
+    long values[6];
+    for (long &value : values)
+        value = va_arg(arguments, long);
+    va_end(arguments);
+    return next<long (*)(long, ...)>("syscall")(number, values[0], values[1], values[2],
+                                                 values[3], values[4], values[5]);
 }
 
 int open(const char *path, int flags, ...)

@@ -4,7 +4,7 @@
 #include "generator/composition.h"
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "journal/windows1252.h"
+#include "journalbytes.h"
 #include "ui/generateur.h"
 
 #include <QClipboard>
@@ -19,14 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray journalOf(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += toWindows1252(line) + "\r\n";
-    return bytes;
-}
-
 QByteArray journalContent()
 {
     QFile file(u"Insultes.txt"_s);
@@ -65,7 +57,7 @@ private slots:
     {
         button(u"btnCopier"_s)->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), displayText(*vanne));
-        QCOMPARE(journalContent(), journalOf(journalBanner() + journalEntry(*vanne)));
+        QCOMPARE(journalContent(), bannerBytes() + journalBytes(journalEntry(*vanne)));
         QCOMPARE(memo()->textCursor().selectedText().size(), memo()->toPlainText().size());
     }
 
@@ -106,7 +98,7 @@ private slots:
         button(u"btnCopier"_s)->click();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  displayText(generated) + u"\r\nSigné : moi"_s);
-        QCOMPARE(journalContent(), journalOf(journalBanner() + journalEntry(generated)));
+        QCOMPARE(journalContent(), bannerBytes() + journalBytes(journalEntry(generated)));
     }
 
     void failedSave_showsErrorBox_keepsClipboard_andCanBeRetried()
@@ -123,7 +115,7 @@ private slots:
 
         QVERIFY(QDir().rmdir(u"Insultes.txt"_s));
         button(u"btnCopier"_s)->click();
-        QCOMPARE(journalContent(), journalOf(journalBanner() + journalEntry(*vanne)));
+        QCOMPARE(journalContent(), bannerBytes() + journalBytes(journalEntry(*vanne)));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "journal/windows1252.h"
+#include "journalbytes.h"
 #include "workedexample.h"
 
 #include <QDir>
@@ -14,14 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray bannerBytes()
-{
-    QByteArray bytes;
-    for (const QString &line : journalBanner())
-        bytes += toWindows1252(line) + "\r\n";
-    return bytes;
-}
-
 void save(const JournalFile &journal, const Tvanne &vanne)
 {
     for (const QString &line : journalEntry(vanne))

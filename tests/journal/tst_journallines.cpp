@@ -1,6 +1,7 @@
+#include "journal/clipboardtext.h"
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "journal/windows1252.h"
+#include "journalbytes.h"
 #include "maker.h"
 #include "workedexample.h"
 
@@ -15,10 +16,7 @@ class TestJournalLines : public QObject
 private slots:
     void entry_ofWorkedExample_isItsNineLines()
     {
-        QByteArray bytes;
-        for (const QString &line : journalEntry(workedExample()))
-            bytes += toWindows1252(line) + "\r\n";
-        QCOMPARE(bytes, workedExampleEntryBytes);
+        QCOMPARE(journalBytes(journalEntry(workedExample())), workedExampleEntryBytes);
     }
 
     void banner_isTwentyLinesInABoxOf49Characters()

@@ -2,7 +2,7 @@
 // copied is still there to paste once Alt+Q has ended the program. Sway refuses to run as root:
 // started as root, the test runs sway, the program and the tools as nobody.
 #include "isolatedenvironment.h"
-#include "journal/windows1252.h"
+#include "journalbytes.h"
 #include "runningprogram.h"
 
 #include <QDir>

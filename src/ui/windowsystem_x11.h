@@ -1,0 +1,13 @@
+// The window on an X server: requests go to the server itself where Qt would stand in between.
+#pragma once
+
+#include "windowsystem.h"
+
+class X11WindowSystem : public WindowSystem
+{
+public:
+    void requestSize(QWidget *window, QSize size) const override;
+    void labelTaskBarEntry(QWidget *window, const QString &name) const override;
+    ClipboardHolder clipboardHolder() const override;
+    bool clipboardManagerRuns() const override;
+};
