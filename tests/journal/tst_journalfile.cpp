@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -33,23 +34,43 @@ QByteArrayList sortedLines(const QByteArray &bytes)
     return lines;
 }
 
-enum class Fault {
-    ReadOnlyJournal,
-    NoCreateInDirectory,
-    DirectoryNamedJournal,
-    TooManyOpenFiles,
-    FullDisk,
-    FailureInBanner,
-    FailureInLine,
-    DanglingLink,
-    LinkLoop,
-    FifoWithoutReader,
+// Where a fault is planted: the journal's path and its folder.
+struct JournalPlace
+{
+    QString journal;
+    QString folder;
 };
+
+// Plants a fault, or takes it away again; false when it could not.
+using FaultStep = std::function<bool(const JournalPlace &)>;
+
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path), mode) == 0;
+}
+
+bool writeJournal(const JournalPlace &place, const QByteArray &bytes)
+{
+    QFile file(place.journal);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool removeJournal(const JournalPlace &place)
+{
+    return QFile::remove(place.journal);
+}
+
+bool nothingToDo(const JournalPlace &)
+{
+    return true;
+}
 
 const QByteArray earlier = "d\xe9j\xe0 l\xe0\r\n";
 const QByteArray firstEntryLine =
     workedExampleEntryBytes.left(workedExampleEntryBytes.indexOf('\n') + 1);
 } // namespace
+
+Q_DECLARE_METATYPE(FaultStep)
 
 class TestJournalFile : public QObject
 {
@@ -140,122 +161,91 @@ private slots:
 
     void faults_data()
     {
-        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<FaultStep>("plant");
+        QTest::addColumn<FaultStep>("mend");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QByteArray>("afterFailure");
+        QTest::addColumn<QByteArray>("afterFailure"); // null where the journal is no file to read
         QTest::addColumn<QByteArray>("afterMend");
         const QStringList unprivileged{u"--unprivileged"_s};
         const QByteArray fresh = bannerBytes() + workedExampleEntryBytes;
         const QByteArray absent = "<absent>";
         QTest::newRow("read-only journal")
-            << Fault::ReadOnlyJournal << unprivileged << u"Accès au fichier refusé"_s << earlier
+            << FaultStep([](const JournalPlace &place) {
+                   return writeJournal(place, earlier) && setMode(place.journal, 0444) &&
+                          setMode(place.folder, 0777);
+               })
+            << FaultStep([](const JournalPlace &place) { return setMode(place.journal, 0666); })
+            << unprivileged << u"Accès au fichier refusé"_s << earlier
             << earlier + workedExampleEntryBytes;
         QTest::newRow("directory where no file may be created")
-            << Fault::NoCreateInDirectory << unprivileged << u"Accès au fichier refusé"_s << absent
-            << fresh;
+            << FaultStep([](const JournalPlace &place) { return setMode(place.folder, 0555); })
+            << FaultStep([](const JournalPlace &place) { return setMode(place.folder, 0777); })
+            << unprivileged << u"Accès au fichier refusé"_s << absent << fresh;
         QTest::newRow("directory named Insultes.txt")
-            << Fault::DirectoryNamedJournal << QStringList() << u"Accès au fichier refusé"_s
-            << absent << fresh;
+            << FaultStep([](const JournalPlace &place) { return QDir().mkdir(place.journal); })
+            << FaultStep([](const JournalPlace &place) { return QDir().rmdir(place.journal); })
+            << QStringList() << u"Accès au fichier refusé"_s << absent << fresh;
         QTest::newRow("too many open files")
-            << Fault::TooManyOpenFiles << QStringList{u"--max-open-files"_s}
-            << u"Trop de fichiers ouverts"_s << absent << fresh;
+            << FaultStep(nothingToDo) << FaultStep(nothingToDo)
+            << QStringList{u"--max-open-files"_s} << u"Trop de fichiers ouverts"_s << absent
+            << fresh;
         QTest::newRow("full disk")
-            << Fault::FullDisk << QStringList() << u"Erreur E/S 28"_s << QByteArray() << fresh;
+            << FaultStep([](const JournalPlace &place) {
+                   return QFile::link(u"/dev/full"_s, place.journal);
+               })
+            << FaultStep(removeJournal) << QStringList() << u"Erreur E/S 28"_s << QByteArray()
+            << fresh;
         // No partial banner: the journal appears only once its banner and first line are whole.
         QTest::newRow("file-size limit in the banner")
-            << Fault::FailureInBanner << QStringList{u"--max-file-size"_s, u"120"_s}
-            << u"Erreur E/S 27"_s << absent << fresh;
+            << FaultStep(nothingToDo) << FaultStep(nothingToDo)
+            << QStringList{u"--max-file-size"_s, u"120"_s} << u"Erreur E/S 27"_s << absent
+            << fresh;
         // The second line passes the limit half-way: what of it got in is taken back.
         QTest::newRow("file-size limit in a line")
-            << Fault::FailureInLine
+            << FaultStep([](const JournalPlace &place) { return writeJournal(place, earlier); })
+            << FaultStep(nothingToDo)
             << QStringList{u"--max-file-size"_s,
                            QString::number(earlier.size() + firstEntryLine.size() + 14)}
             << u"Erreur E/S 27"_s << earlier + firstEntryLine
             << earlier + firstEntryLine + workedExampleEntryBytes;
         QTest::newRow("journal vanished: link to nothing")
-            << Fault::DanglingLink << QStringList() << u"Fichier introuvable"_s << absent << fresh;
+            << FaultStep([](const JournalPlace &place) {
+                   return QFile::link(place.folder + u"/nulle-part.txt"_s, place.journal);
+               })
+            << FaultStep(removeJournal) << QStringList() << u"Fichier introuvable"_s << absent
+            << fresh;
         QTest::newRow("invalid name: link loop")
-            << Fault::LinkLoop << QStringList() << u"Nom de fichier incorrect"_s << absent << fresh;
+            << FaultStep([](const JournalPlace &place) {
+                   return QFile::link(place.journal, place.journal);
+               })
+            << FaultStep(removeJournal) << QStringList() << u"Nom de fichier incorrect"_s
+            << absent << fresh;
         // ENXIO: opening it does not wait for a reader that never comes.
-        QTest::newRow("FIFO without reader") << Fault::FifoWithoutReader << QStringList()
-                                             << u"Erreur E/S 6"_s << QByteArray() << fresh;
+        QTest::newRow("FIFO without reader")
+            << FaultStep([](const JournalPlace &place) {
+                   return ::mkfifo(QFile::encodeName(place.journal), 0666) == 0;
+               })
+            << FaultStep(removeJournal) << QStringList() << u"Erreur E/S 6"_s << QByteArray()
+            << fresh;
     }
 
     void faults()
     {
-        QFETCH(Fault, fault);
+        QFETCH(FaultStep, plant);
+        QFETCH(FaultStep, mend);
         QFETCH(QStringList, options);
         QFETCH(QString, message);
         QFETCH(QByteArray, afterFailure);
         QFETCH(QByteArray, afterMend);
-        const QByteArray path = QFile::encodeName(journalPath());
-        const QByteArray folder = QFile::encodeName(dir->path());
+        const JournalPlace place{journalPath(), dir->path()};
 
-        switch (fault) {
-        case Fault::ReadOnlyJournal: {
-            QFile file(journalPath());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(earlier);
-            file.close();
-            QCOMPARE(::chmod(path, 0444), 0);
-            QCOMPARE(::chmod(folder, 0777), 0);
-            break;
-        }
-        case Fault::NoCreateInDirectory:
-            QCOMPARE(::chmod(folder, 0555), 0);
-            break;
-        case Fault::DirectoryNamedJournal:
-            QVERIFY(QDir(dir->path()).mkdir(u"Insultes.txt"_s));
-            break;
-        case Fault::FullDisk:
-            QVERIFY(QFile::link(u"/dev/full"_s, journalPath()));
-            break;
-        case Fault::DanglingLink:
-            QVERIFY(QFile::link(dir->filePath(u"nulle-part.txt"_s), journalPath()));
-            break;
-        case Fault::LinkLoop:
-            QVERIFY(QFile::link(journalPath(), journalPath()));
-            break;
-        case Fault::FailureInLine: {
-            QFile file(journalPath());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(earlier);
-            break;
-        }
-        case Fault::FifoWithoutReader:
-            QCOMPARE(::mkfifo(path, 0666), 0);
-            break;
-        case Fault::TooManyOpenFiles:
-        case Fault::FailureInBanner:
-            break;
-        }
-
+        QVERIFY(plant(place));
         QCOMPARE(probeSave(options), QStringList({message, u"no-fd-left"_s}));
-        if (fault != Fault::FullDisk && fault != Fault::FifoWithoutReader)
+        if (!afterFailure.isNull())
             QCOMPARE(contentOf(journalPath()), afterFailure);
 
-        switch (fault) {
-        case Fault::ReadOnlyJournal:
-            QCOMPARE(::chmod(path, 0666), 0);
-            break;
-        case Fault::NoCreateInDirectory:
-            QCOMPARE(::chmod(folder, 0777), 0);
-            break;
-        case Fault::DirectoryNamedJournal:
-            QVERIFY(QDir(dir->path()).rmdir(u"Insultes.txt"_s));
-            break;
-        case Fault::FullDisk:
-        case Fault::DanglingLink:
-        case Fault::LinkLoop:
-        case Fault::FifoWithoutReader:
-            QVERIFY(QFile::remove(journalPath()));
-            break;
-        case Fault::TooManyOpenFiles:
-        case Fault::FailureInBanner:
-        case Fault::FailureInLine:
-            break;
-        }
+        QVERIFY(mend(place));
         QCOMPARE(probeSave(options.contains(u"--unprivileged"_s) ? options : QStringList()),
                  QStringList({u"ok"_s, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), afterMend);

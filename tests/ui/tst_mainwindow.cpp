@@ -2,6 +2,7 @@
 
 #include "generator/composition.h"
 #include "ui/generateur.h"
+#include "ui/windowdesign.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -92,6 +93,18 @@ private slots:
         QVERIFY2(qAbs(actual.width() - geometry.width()) <= tolerance.width() &&
                      qAbs(actual.height() - geometry.height()) <= tolerance.height(),
                  qPrintable(u"%1 × %2"_s.arg(actual.width()).arg(actual.height())));
+    }
+
+    // Nothing more, nothing less, and each above those created before it.
+    void window_holdsTheDesignsControls_inItsOrder()
+    {
+        QStringList built;
+        for (const QWidget *child : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            built.append(child->objectName());
+        QStringList designed;
+        for (const ControlDesign &control : windowDesign())
+            designed.append(control.name);
+        QCOMPARE(built, designed);
     }
 
     void controls_showTheirTextsAndTips_data()

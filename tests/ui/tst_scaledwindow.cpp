@@ -4,6 +4,7 @@
 #include "../widgettestmain.h"
 
 #include "ui/generateur.h"
+#include "ui/windowdesign.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -61,6 +62,19 @@ private slots:
         control<QPushButton>(u"btnGeneration"_s)->click();
         QCOMPARE(control(u"Memo1"_s)->font().pixelSize(), scaled(15));
         QCOMPARE(control(u"lblTitre"_s)->font().pixelSize(), scaled(20));
+    }
+
+    // Labels size themselves to their text; every other control takes its designed size too.
+    void everyControl_growsByTheFactor()
+    {
+        for (const ControlDesign &design : windowDesign()) {
+            const QRect geometry = control(design.name)->geometry();
+            const QRect expected(scaled(design.geometry.x()), scaled(design.geometry.y()),
+                                 scaled(design.geometry.width()), scaled(design.geometry.height()));
+            QVERIFY2(design.kind == ControlKind::Label ? geometry.topLeft() == expected.topLeft()
+                                                       : geometry == expected,
+                     qPrintable(design.name));
+        }
     }
 
     // The task bar and the window's title bar draw it from images of their own pixel size.

@@ -30,9 +30,13 @@ QByteArray firstLine(QProcess &server)
 }
 } // namespace
 
-void endWithTest(QProcess &process)
+void endWithTest(QProcess &process, const std::function<void()> &inChild)
 {
-    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process.setChildProcessModifier([inChild] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (inChild)
+            inChild();
+    });
 }
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
@@ -288,11 +292,7 @@ std::unique_ptr<QProcess> Desktop::startIn(const QProcessEnvironment &environmen
                                            const std::function<void()> &inChild)
 {
     auto process = std::make_unique<QProcess>();
-    process->setChildProcessModifier([inChild] {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (inChild)
-            inChild();
-    });
+    endWithTest(*process, inChild);
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(workingDirectory);
     process->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -12,8 +12,9 @@
 #include <memory>
 #include <optional>
 
-// A test killed half-way must not leave what it started behind.
-void endWithTest(QProcess &process);
+// A test killed half-way must not leave what it started behind. `inChild` runs in the child
+// before the program starts.
+void endWithTest(QProcess &process, const std::function<void()> &inChild = {});
 
 // Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
