@@ -34,6 +34,8 @@ QIcon programIcon(qreal devicePixelRatio)
     QIcon icon;
     for (const int size : std::as_const(sizes)) {
         QImageReader image(u":/icons/algaradix-%1.png"_s.arg(size), "png");
+        // Qt's own PNG reader, without asking every image plugin first whether it reads PNGs.
+        image.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(image.read()));
     }
     return icon;
