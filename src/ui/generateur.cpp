@@ -5,6 +5,7 @@
 #include "errorbox.h"
 #include "fonts.h"
 #include "maker.h"
+#include "windowdesign.h"
 #include "windowframe.h"
 #include "windowlook.h"
 #include "windowsystem.h"

@@ -6,13 +6,14 @@
 #include "generator/wordtables.h"
 #include "journal/journalfile.h"
 #include "pageopener.h"
-#include "windowdesign.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+struct ControlDesign;
+enum class FontRole;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
