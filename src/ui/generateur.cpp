@@ -139,7 +139,7 @@ void TForm1::createControls()
     btnGo->setAccessibleDescription(u"Ouvre la page du site de l'auteur dans le navigateur"_s);
 }
 
-QWidget *TForm1::createControl(const ControlDesign &design)
+void TForm1::createControl(const ControlDesign &design)
 {
     QWidget *control = nullptr;
     switch (design.kind) {
@@ -181,7 +181,6 @@ QWidget *TForm1::createControl(const ControlDesign &design)
         control->setGeometry(scaled(design.geometry));
     if (!design.toolTip.isEmpty())
         control->setToolTip(design.toolTip);
-    return control;
 }
 
 template <class Control> Control *TForm1::created(const QString &name) const

@@ -52,7 +52,7 @@ private:
     void connectHandlers();
     void setUpFrame();
 
-    QWidget *createControl(const ControlDesign &design);
+    void createControl(const ControlDesign &design);
     template <class Control> Control *created(const QString &name) const;
     QFont fontFor(FontRole role) const;
     // What every text in the window's own font has of room, at the window's scale.
