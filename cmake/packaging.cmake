@@ -12,10 +12,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without these fonts the window's texts lose their look and run out of their places; without
-# xdg-utils "?" opens nothing; without xclip the insult copied leaves the clipboard at Quitter;
-# without the platform plugins no window opens at all. On Wayland, wl-clipboard keeps the
-# copied insult as xclip does on X11.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-comic-neue, xdg-utils, xclip, qt6-qpa-plugins")
+# xdg-utils "?" opens nothing; without xclip the insult copied leaves the clipboard at Quitter.
+# Qt's X11 platform comes with libqt6gui6, which shlibdeps finds. On Wayland, wl-clipboard keeps
+# the copied insult as xclip does on X11.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-comic-neue, xdg-utils, xclip")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, wl-clipboard")
 # The synopsis is the project's description; this is the extended one, which CPack indents.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Algaradix assembles a random insult from twelve built-in word tables at the

@@ -2,6 +2,7 @@
 #include "generator/wordtables.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 #include <vector>
 
@@ -56,13 +57,13 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<uint>("seed");
         const QDate day(2026, 12, 16);
-        QTest::newRow("midnight") << QDateTime(day, QTime(0, 0), Qt::UTC) << 0u;
+        QTest::newRow("midnight") << QDateTime(day, QTime(0, 0), QTimeZone::utc()) << 0u;
         QTest::newRow("last millisecond")
-            << QDateTime(day, QTime(23, 59, 59, 999), Qt::UTC) << 86'399'999u;
+            << QDateTime(day, QTime(23, 59, 59, 999), QTimeZone::utc()) << 86'399'999u;
         QTest::newRow("another day, same time")
-            << QDateTime(QDate(2001, 2, 3), QTime(0, 0, 1, 5), Qt::UTC) << 1'005u;
+            << QDateTime(QDate(2001, 2, 3), QTime(0, 0, 1, 5), QTimeZone::utc()) << 1'005u;
         QTest::newRow("local time one hour ahead")
-            << QDateTime(day, QTime(1, 0), Qt::OffsetFromUTC, 3600) << 0u;
+            << QDateTime(day, QTime(1, 0), QTimeZone(3600)) << 0u;
     }
 
     void timeOfDaySeed_isMillisecondsSinceMidnightUtc()

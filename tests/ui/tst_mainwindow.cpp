@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
@@ -213,7 +214,7 @@ private slots:
     {
         form.reset();
         form = std::make_unique<TForm1>(
-            [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC); });
+            [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0), QTimeZone::utc()); });
         std::array<QSet<QString>, wordTableCount> drawn;
         for (int i = 0; i < 1000; ++i) {
             button(u"btnGeneration"_s)->click();
@@ -255,7 +256,7 @@ private slots:
         const auto firstInsultAt = [this](QTime time) {
             form.reset();
             form = std::make_unique<TForm1>(
-                [time] { return QDateTime(QDate(2026, 12, 16), time, Qt::UTC); });
+                [time] { return QDateTime(QDate(2026, 12, 16), time, QTimeZone::utc()); });
             button(u"btnGeneration"_s)->click();
             return memo()->toPlainText();
         };

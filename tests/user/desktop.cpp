@@ -203,25 +203,32 @@ bool Desktop::succeeds(const QString &program, const QStringList &arguments)
     return output(m_environment, program, arguments, 10000).has_value();
 }
 
-QString Desktop::waitForWindow(const QString &title, qint64 pid)
+QString Desktop::findWindow(qint64 pid, WindowRole role, const QProcessEnvironment &environment)
 {
-    // xdotool takes a POSIX regular expression, where \\' would be an anchor: escape only what
-    // is special there.
-    QString exactTitle = title;
-    exactTitle.replace(QRegularExpression(u"([.\\[\\]()*+?{}|^$\\\\])"_s), u"\\\\1"_s);
-    exactTitle = u'^' + exactTitle + u'$';
-    QStringList search{u"search"_s, u"--all"_s, u"--onlyvisible"_s};
-    if (pid > 0)
-        search += {u"--pid"_s, QString::number(pid)};
-    search += {u"--name"_s, exactTitle};
+    // By its process, never by its title: a window manager's frame may carry the same title,
+    // as mutter's frames client does since mutter 44.
+    const QStringList windows =
+        QString::fromLatin1(
+            output(environment, u"xdotool"_s,
+                   {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}, 10000)
+                .value_or(QByteArray()))
+            .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &window : windows) {
+        const QByteArray transient =
+            output(environment, u"xprop"_s, {u"-id"_s, window, u"WM_TRANSIENT_FOR"_s}, 10000)
+                .value_or(QByteArray());
+        if (transient.contains("window id") == (role == WindowRole::Box))
+            return window;
+    }
+    return {};
+}
+
+QString Desktop::waitForWindow(qint64 pid, WindowRole role)
+{
     QString window;
-    waitUntil(
-        [&] {
-            window = QString::fromLatin1(run(u"xdotool"_s, search).trimmed());
-            return !window.isEmpty();
-        },
-        startTimeoutMs);
-    return window.section(u'\n', 0, 0);
+    waitUntil([&] { return !(window = findWindow(pid, role, m_environment)).isEmpty(); },
+              startTimeoutMs);
+    return window;
 }
 
 bool Desktop::isVisible(const QString &window)

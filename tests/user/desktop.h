@@ -26,6 +26,9 @@ QString desktopFileEntry(const QString &key);
 // ".desktop".
 QString desktopFileId();
 
+// Which of a program's windows: its main window, or a box it shows over it.
+enum class WindowRole { Main, Box };
+
 // Nested: no window manager, for a compositor that runs in a window of the server.
 enum class WindowManager { Openbox, Mutter, KWin, Nested };
 
@@ -62,9 +65,12 @@ public:
                                              const QStringList &arguments = {},
                                              const std::function<void()> &inChild = {});
 
-    // The id of the visible top-level window titled exactly `title`, of the process `pid` when
-    // given, waiting for it to appear.
-    QString waitForWindow(const QString &title, qint64 pid = 0);
+    // The id of a visible top-level window of the process `pid`, on the X display that
+    // `environment` names: its main window, or a box it shows (a window transient for another);
+    // empty when there is none.
+    QString findWindow(qint64 pid, WindowRole role, const QProcessEnvironment &environment);
+    // The same on this display, waiting for the window to appear.
+    QString waitForWindow(qint64 pid, WindowRole role = WindowRole::Main);
     bool isVisible(const QString &window);
     QSize clientSize(const QString &window);
 

@@ -35,7 +35,7 @@ RunningProgram::RunningProgram(Desktop &desktop, const Launch &launch)
           desktop.start(launch.binary.isEmpty() ? QStringLiteral(ALGARADIX_BINARY) : launch.binary,
                         m_workingDirectory, withMark(launch.environment, m_mark),
                         launch.arguments, launch.inChild)),
-      m_window(desktop.waitForWindow(u"UVK - L'algaradix v1.0"_s, m_process->processId()))
+      m_window(desktop.waitForWindow(m_process->processId()))
 {
 }
 
@@ -56,7 +56,7 @@ QString RunningProgram::filePath(const QString &name) const
 
 QString RunningProgram::errorBoxText()
 {
-    const QString box = m_desktop.waitForWindow(u"algaradix"_s, m_process->processId());
+    const QString box = m_desktop.waitForWindow(m_process->processId(), WindowRole::Box);
     if (box.isEmpty())
         return u"<no error box>"_s;
     setClipboardSentinel();

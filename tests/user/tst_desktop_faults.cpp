@@ -224,7 +224,7 @@ private slots:
         QVERIFY(setLimit(pid, RLIMIT_NOFILE, rlim_t(lowestFreeDescriptor(pid))));
         desktop->keys(program.window(), {u"alt+c"_s});
 
-        const QString box = desktop->waitForWindow(u"algaradix"_s, pid);
+        const QString box = desktop->waitForWindow(pid, WindowRole::Box);
         QVERIFY2(!box.isEmpty(), "no error box");
         // Painted: its text shows, dark on its light background.
         const QString shot = QDir::temp().filePath(u"algaradix-box-%1.png"_s.arg(pid));

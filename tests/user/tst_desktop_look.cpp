@@ -183,10 +183,11 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("QWidget { background: red; }\n");
         file.close();
-        // The window is found by its caption, so -qwindowtitle did not change it.
         RunningProgram program(*desktop, {.arguments = {u"-qwindowtitle"_s, u"Bidule"_s, u"-name"_s,
                                                         u"truc"_s, u"-stylesheet"_s, styleSheet}});
         QVERIFY(!program.window().isEmpty());
+        QCOMPARE(desktop->run(u"xdotool"_s, {u"getwindowname"_s, program.window()}),
+                 QByteArray("UVK - L'algaradix v1.0\n"));
         QCOMPARE(desktop->run(u"xprop"_s, {u"-id"_s, program.window(), u"WM_CLASS"_s}),
                  QByteArray("WM_CLASS(STRING) = \"algaradix\", \"algaradix\"\n"));
         QCOMPARE(shotOf(program, u"with-qt-options"_s), atOne);

@@ -11,10 +11,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString caption = u"UVK - L'algaradix v1.0"_s;
 const QSize designed{506, 376};
 // The nested compositors' screen; an X session has the whole X server's.
 constexpr QSize nestedOutputSize{1000, 700};
@@ -36,6 +37,17 @@ SessionKind sessionKind()
 bool isBlack(QRgb pixel)
 {
     return (pixel & 0xffffff) == 0;
+}
+
+bool isAllBlack(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!isBlack(picture.pixel(x, y)))
+                return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -66,12 +78,15 @@ public:
     QSize outputSize() const { return m_kind.wayland ? nestedOutputSize : QSize(1024, 768); }
 
     // The program, in the environment the desktop's own login gives it, Qt left to choose.
-    std::unique_ptr<QProcess> startProgram(const QString &workingDirectory) const
+    std::unique_ptr<QProcess> startProgram(const QString &workingDirectory)
     {
         QProcessEnvironment environment = m_inner;
         environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
-        return Desktop::startIn(environment, RunningProgram::builtBinary(), workingDirectory);
+        auto program =
+            Desktop::startIn(environment, RunningProgram::builtBinary(), workingDirectory);
+        m_programPid = program->processId();
+        return program;
     }
 
     // The program's client area in the screen's pixels; empty while it does not show.
@@ -79,10 +94,7 @@ public:
     {
         if (m_kind.wayland && !m_kind.gnome)
             return kwinClientArea();
-        const QByteArray found = m_desktop.runIn(
-            m_inner, u"xdotool"_s,
-            {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^UVK - L'algaradix v1\\.0$"_s});
-        const QString window = QString::fromLatin1(found).section(u'\n', 0, 0).trimmed();
+        const QString window = m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner);
         if (window.isEmpty())
             return {};
         const QString info =
@@ -256,12 +268,15 @@ private:
         const QString script = m_files.filePath(u"where.js"_s);
         QFile file(script);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(uR"(for (const w of workspace.clientList())
-    if (w.caption == "%1")
+        // KWin 6 calls the list windowList(), KWin 5 clientList().
+        file.write(uR"(const windows = workspace.windowList ? workspace.windowList()
+                                         : workspace.clientList();
+for (const w of windows)
+    if (w.pid == %1)
         print('algaradix-at', w.bufferGeometry.x, w.bufferGeometry.y,
               w.bufferGeometry.width, w.bufferGeometry.height);
 print('algaradix-done');
-)"_s.arg(caption)
+)"_s.arg(m_programPid)
                        .toUtf8());
         file.close();
         auto call = [&](const QString &method, const QStringList &arguments) {
@@ -302,6 +317,7 @@ print('algaradix-done');
     QProcess m_compositor;
     QString m_compositorLog = m_files.filePath(u"compositor.log"_s);
     QProcessEnvironment m_inner = m_desktop.environment();
+    qint64 m_programPid = 0;
     QString m_failure;
 };
 
@@ -320,6 +336,22 @@ class TestDesktopSessions : public QObject
     // The window's own pixels, as the user sees them.
     QImage clientPicture(const QRect &area) { return session->screen().copy(area); }
 
+    // The same once the compositor shows the window: in a busy run KWin's software compositor
+    // may not have drawn it yet, and the picture is all black. Drawn, its buttons are grey, and
+    // two pictures in a row are the same.
+    QImage drawnClientPicture(const QRect &area)
+    {
+        QImage previous;
+        QImage current;
+        waitUntil(
+            [&] {
+                previous = std::exchange(current, clientPicture(area));
+                return current == previous && !isAllBlack(current);
+            },
+            10000);
+        return current;
+    }
+
     void maximiseAndRestore(const std::function<void(const QRect &)> &maximise,
                             const std::function<void(const QRect &)> &restore)
     {
@@ -327,7 +359,7 @@ class TestDesktopSessions : public QObject
         // Active, as it will be once maximised: an inactive window draws its focus frame nowhere.
         focusWindow();
         QTest::qWait(300);
-        const QImage designedLook = clientPicture(client);
+        const QImage designedLook = drawnClientPicture(client);
         maximise(client);
         const QRect maximised = session->waitForClientArea(
             [&](const QRect &area) { return area.width() >= outputSize.width(); });

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,6 +37,42 @@ QStringList appIds(const QJsonValue &node)
     return ids;
 }
 
+// A copy of `file` in the folder `dir`, which anyone may read; its path.
+QString copiedInto(const QString &dir, const QString &file)
+{
+    QDir().mkpath(dir);
+    const QString copy = QDir(dir).filePath(QFileInfo(file).fileName());
+    QFile::copy(file, copy);
+    return copy;
+}
+
+// Nobody cannot enter a checkout in root's home folder (mode 0700): the program, its data and
+// the files that the sanitizers' settings name are copied into `dir`, which it can read, and
+// `environment` names the copies.
+QString copyForNobody(const QString &dir, QProcessEnvironment &environment)
+{
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ReadOther | QFile::ExeOther);
+    const QString program = copiedInto(dir + u"/bin"_s, RunningProgram::builtBinary());
+    const QDir data(RunningProgram::builtDataDir());
+    for (const QString &file : data.entryList(QDir::Files))
+        copiedInto(dir + u"/share/algaradix"_s, data.filePath(file));
+
+    QStringList preloaded = environment.value(u"LD_PRELOAD"_s).split(u':', Qt::SkipEmptyParts);
+    for (QString &library : preloaded)
+        library = copiedInto(dir + u"/preload"_s, library);
+    if (!preloaded.isEmpty())
+        environment.insert(u"LD_PRELOAD"_s, preloaded.join(u':'));
+    QString leakOptions = environment.value(u"LSAN_OPTIONS"_s);
+    const auto suppressions = QRegularExpression(u"suppressions=([^:]+)"_s).match(leakOptions);
+    if (suppressions.hasMatch()) {
+        leakOptions.replace(suppressions.capturedStart(1), suppressions.capturedLength(1),
+                            copiedInto(dir, suppressions.captured(1)));
+        environment.insert(u"LSAN_OPTIONS"_s, leakOptions);
+    }
+    return program;
+}
+
 // The clipboard's text as the journal's last entry says it was generated, in Windows-1252.
 QByteArray generatedText(const QByteArray &journal)
 {
@@ -53,6 +90,9 @@ class TestDesktopSway : public QObject
 
     QTemporaryDir runtimeDir;
     QTemporaryDir workDir;
+    QTemporaryDir nobodysCopies;
+    QString binary = RunningProgram::builtBinary(); // the program, or nobody's copy of it
+    QProcessEnvironment isolated = isolatedEnvironment();
     QProcess sway;
     QString socket;
     QString ipcSocket; // what swaymsg talks to
@@ -62,7 +102,7 @@ class TestDesktopSway : public QObject
     // Only what sway and the programs on it need: nothing of the caller's own desktop.
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment environment = isolatedEnvironment();
+        QProcessEnvironment environment = isolated;
         environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDir.path());
         if (!socket.isEmpty())
             environment.insert(u"WAYLAND_DISPLAY"_s, socket);
@@ -106,6 +146,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(giveToTheUser(runtimeDir) && giveToTheUser(workDir));
+        if (asRoot())
+            binary = copyForNobody(nobodysCopies.path(), isolated);
         const QString config = runtimeDir.filePath(u"sway.conf"_s);
         QFile(config).open(QIODevice::WriteOnly);
         sway.setStandardErrorFile(runtimeDir.filePath(u"sway.log"_s));
@@ -137,11 +179,11 @@ private slots:
 
     void copyThenQuit_theInsultStaysPasteable()
     {
-        QProcess program;
-        program.setWorkingDirectory(workDir.path());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        start(program, RunningProgram::builtBinary(), {});
-        QVERIFY(program.waitForStarted());
+        QProcess algaradix;
+        algaradix.setWorkingDirectory(workDir.path());
+        algaradix.setProcessChannelMode(QProcess::ForwardedChannels);
+        start(algaradix, binary, {});
+        QVERIFY2(algaradix.waitForStarted(), qPrintable(algaradix.errorString()));
         // Known by its desktop file's name, the desktop shows the file's name and icon for it.
         QStringList windows;
         QVERIFY2(waitUntil(
@@ -160,9 +202,9 @@ private slots:
         QVERIFY(run(u"wtype"_s, {u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"g"_s, u"-m"_s, u"alt"_s,
                                  u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"c"_s, u"-m"_s, u"alt"_s,
                                  u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"q"_s, u"-m"_s, u"alt"_s}));
-        QVERIFY(program.waitForFinished(5000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(algaradix.waitForFinished(5000));
+        QCOMPARE(algaradix.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(algaradix.exitCode(), 0);
 
         QFile journal(QDir(workDir.path()).filePath(u"Insultes.txt"_s));
         QVERIFY(journal.open(QIODevice::ReadOnly));
