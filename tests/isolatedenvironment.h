@@ -3,15 +3,15 @@
 
 #include <QProcessEnvironment>
 
-// The search path and the sanitizers' settings, nothing else: no display, compositor, bus or
-// runtime folder of the caller's.
+// The search path, the sanitizers' settings and the libraries the sanitizer build preloads,
+// nothing else: no display, compositor, bus or runtime folder of the caller's.
 inline QProcessEnvironment isolatedEnvironment()
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    for (const char *sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (qEnvironmentVariableIsSet(sanitizer))
-            environment.insert(QString::fromLatin1(sanitizer), qEnvironmentVariable(sanitizer));
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD"}) {
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
     }
     return environment;
 }

@@ -74,13 +74,15 @@ Desktop::Desktop(WindowManager windowManager)
         return;
     if (windowManager != WindowManager::Openbox && !startSessionBus())
         return;
+    if (windowManager == WindowManager::KWin && !startGlobalShortcuts())
+        return;
     if (windowManager != WindowManager::Nested)
         startWindowManager(windowManager);
 }
 
 Desktop::~Desktop()
 {
-    for (QProcess *process : {&m_windowManager, &m_sessionBus, &m_server}) {
+    for (QProcess *process : {&m_windowManager, &m_globalShortcuts, &m_sessionBus, &m_server}) {
         process->terminate();
         if (!process->waitForFinished(5000))
             process->kill();
@@ -92,7 +94,7 @@ bool Desktop::startServer()
 {
     // Nothing reads what the servers log: a full pipe would stall them.
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    for (QProcess *process : {&m_server, &m_sessionBus, &m_windowManager})
+    for (QProcess *process : {&m_server, &m_sessionBus, &m_globalShortcuts, &m_windowManager})
         endWithTest(*process);
     // -displayfd picks a free display and prints its number once the server accepts clients.
     m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s,
@@ -131,6 +133,35 @@ bool Desktop::startSessionBus()
     // The desktops' settings of this test only, not the user's.
     m_environment.insert(u"XDG_CONFIG_HOME"_s, m_runtimeDir.filePath(u"config"_s));
     return true;
+}
+
+// Plasma 6's session starts the global shortcuts' daemon, kglobalacceld, as its autostart file
+// says, before KWin registers its keys there; Plasma 5's KWin brings kglobalaccel5 up itself.
+bool Desktop::startGlobalShortcuts()
+{
+    QFile autostart(u"/etc/xdg/autostart/kglobalacceld.desktop"_s);
+    if (!autostart.open(QIODevice::ReadOnly))
+        return true;
+    const QString command = QRegularExpression(u"^Exec=(\\S+)"_s,
+                                               QRegularExpression::MultilineOption)
+                                .match(QString::fromUtf8(autostart.readAll()))
+                                .captured(1);
+    m_globalShortcuts.setProcessEnvironment(m_environment);
+    m_globalShortcuts.setStandardOutputFile(QProcess::nullDevice());
+    m_globalShortcuts.setStandardErrorFile(QProcess::nullDevice());
+    m_globalShortcuts.start(command, {});
+    const bool up = waitUntil(
+        [this] {
+            return run(u"dbus-send"_s,
+                       {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
+                        u"/"_s, u"org.freedesktop.DBus.NameHasOwner"_s,
+                        u"string:org.kde.kglobalaccel"_s})
+                .contains("boolean true");
+        },
+        startTimeoutMs / 2);
+    if (!up)
+        m_failure = command + u" ne démarre pas"_s;
+    return up;
 }
 
 bool Desktop::startWindowManager(WindowManager windowManager)

@@ -90,9 +90,11 @@ private:
     bool startServer();
     bool startSessionBus();
     bool startWindowManager(WindowManager windowManager);
+    bool startGlobalShortcuts();
 
     QProcess m_server;
     QProcess m_sessionBus;
+    QProcess m_globalShortcuts;
     QProcess m_windowManager;
     QTemporaryDir m_runtimeDir;
     QProcessEnvironment m_environment;

@@ -13,6 +13,7 @@ class TestDesktopAccessibility : public QObject
 
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<RunningProgram> program;
+    QString pushButton; // the role's name, as this version of at-spi says it
 
     // The accessible objects of the program's window named `window`, a line each.
     QStringList tree(const QString &window)
@@ -27,6 +28,10 @@ private slots:
     {
         desktop = std::make_unique<Desktop>();
         QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+        pushButton = QString::fromUtf8(
+            desktop->run(QStringLiteral(ATSPI_TREE), {u"--role-name"_s, u"PUSH_BUTTON"_s})
+                .trimmed());
+        QVERIFY(!pushButton.isEmpty());
     }
 
     void init()
@@ -48,9 +53,10 @@ private slots:
             const QString &expected :
             {u"  label | Un chef un peu prise de tête ? | "_s,
              u"  label | http://vanneurs.test | "_s, u"  text | Insulte | "_s,
-             u"  push button | Génération de l'UVK | Cliquer ici pour générer une Insulte. | focused"_s,
-             u"  push button | Quitter | Quitte le programme le temps d'une pause café."_s,
-             u"  push button | ? | Ouvre la page du site de l'auteur dans le navigateur"_s})
+             u"  %1 | Génération de l'UVK | Cliquer ici pour générer une Insulte. | focused"_s.arg(
+                 pushButton),
+             u"  %1 | Quitter | Quitte le programme le temps d'une pause café."_s.arg(pushButton),
+             u"  %1 | ? | Ouvre la page du site de l'auteur dans le navigateur"_s.arg(pushButton)})
             QVERIFY2(objects.contains(expected),
                      qPrintable(expected + u"\n in\n"_s + objects.join(u'\n')));
         // The bevel is a grouping, not another window.
@@ -68,8 +74,8 @@ private slots:
                  qPrintable(objects.first()));
         const QString all = objects.join(u'\n');
         QVERIFY2(all.contains(u"Accès au fichier refusé."_s), qPrintable(all));
-        const auto okFocused = [](const QString &object) {
-            return object.trimmed() == u"push button | OK |  | focused"_s;
+        const auto okFocused = [this](const QString &object) {
+            return object.trimmed() == u"%1 | OK |  | focused"_s.arg(pushButton);
         };
         QVERIFY2(std::any_of(objects.begin(), objects.end(), okFocused), qPrintable(all));
     }

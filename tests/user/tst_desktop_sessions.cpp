@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -205,14 +208,18 @@ private:
             program = m_files.filePath(u"kwin_wayland"_s);
             QFile::copy(u"/usr/bin/kwin_wayland"_s, program);
             extra.insert(u"QT_LOGGING_RULES"_s, u"kwin_scripting=true"_s);
+            // KWin 5's --scale gives its output that scale; KWin 6's only scales its window on
+            // the X server, and the output is scaled afterwards, as Plasma's settings do it.
+            m_kwinScalesByOption = majorVersion(program) < 6;
+            const double startScale = m_kwinScalesByOption ? m_kind.scale : 1;
             arguments = {
                 u"--no-lockscreen"_s, u"--x11-display"_s,
                 m_desktop.environment().value(u"DISPLAY"_s), u"--socket"_s, m_socket,
                 // in the output's own pixels: logical ones, at the scale
-                u"--width"_s, QString::number(qRound(nestedOutputSize.width() / m_kind.scale)),
-                u"--height"_s, QString::number(qRound(nestedOutputSize.height() / m_kind.scale))};
-            if (m_kind.scale != 1)
-                arguments += {u"--scale"_s, QString::number(m_kind.scale)};
+                u"--width"_s, QString::number(qRound(nestedOutputSize.width() / startScale)),
+                u"--height"_s, QString::number(qRound(nestedOutputSize.height() / startScale))};
+            if (startScale != 1)
+                arguments += {u"--scale"_s, QString::number(startScale)};
         }
         m_compositor.setProcessEnvironment([&] {
             QProcessEnvironment environment = m_desktop.environment();
@@ -234,6 +241,9 @@ private:
         if (!m_kind.gnome) {
             // The program finds no X server beside KWin's, as in a Plasma session without one.
             m_inner.remove(u"DISPLAY"_s);
+            if (!m_kwinScalesByOption && m_kind.scale != 1 && !scaleKWinsOutput())
+                m_failure = u"kscreen-doctor ne met pas l'écran de KWin à l'échelle %1"_s.arg(
+                    m_kind.scale);
             return;
         }
         // Mutter's command writes its environment once XWayland is up.
@@ -260,6 +270,32 @@ private:
                                    QString::fromLocal8Bit(line.mid(qstrlen(name))));
             }
         }
+    }
+
+    int majorVersion(const QString &program)
+    {
+        const QString said = QString::fromLatin1(m_desktop.run(program, {u"--version"_s}));
+        return QRegularExpression(u"(\\d+)\\.\\d+"_s).match(said).captured(1).toInt();
+    }
+
+    // As Plasma's display settings do: through KWin's output management, with kscreen-doctor.
+    bool scaleKWinsOutput()
+    {
+        QProcessEnvironment doctor = m_inner;
+        doctor.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+        auto outputs = [&] {
+            return QJsonDocument::fromJson(
+                       m_desktop.runIn(doctor, u"kscreen-doctor"_s, {u"--json"_s}))
+                .object()[u"outputs"_s]
+                .toArray();
+        };
+        const QString name = outputs().first()[u"name"_s].toString();
+        if (name.isEmpty())
+            return false;
+        m_desktop.runIn(doctor, u"kscreen-doctor"_s,
+                        {u"output.%1.scale.%2"_s.arg(name).arg(m_kind.scale)});
+        return waitUntil(
+            [&] { return outputs().first()[u"scale"_s].toDouble() == m_kind.scale; }, 10000);
     }
 
     // KWin tells where its windows are to a script of its own, which prints it in its log.
@@ -318,6 +354,7 @@ print('algaradix-done');
     QString m_compositorLog = m_files.filePath(u"compositor.log"_s);
     QProcessEnvironment m_inner = m_desktop.environment();
     qint64 m_programPid = 0;
+    bool m_kwinScalesByOption = true;
     QString m_failure;
 };
 
