@@ -76,8 +76,9 @@ Desktop::Desktop(WindowManager windowManager)
         return;
     if (windowManager == WindowManager::KWin && !startGlobalShortcuts())
         return;
-    if (windowManager != WindowManager::Nested)
-        startWindowManager(windowManager);
+    if (windowManager != WindowManager::Nested && startWindowManager(windowManager) &&
+        windowManager == WindowManager::KWin)
+        waitForKWinsShortcuts();
 }
 
 Desktop::~Desktop()
@@ -162,6 +163,22 @@ bool Desktop::startGlobalShortcuts()
     if (!up)
         m_failure = command + u" ne démarre pas"_s;
     return up;
+}
+
+// KWin's keys work once the shortcuts' daemon holds them, which on a busy machine may come some
+// seconds after KWin manages the screen.
+void Desktop::waitForKWinsShortcuts()
+{
+    const bool held = waitUntil(
+        [this] {
+            return run(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s,
+                                        u"--dest=org.kde.kglobalaccel"_s, u"/component/kwin"_s,
+                                        u"org.kde.kglobalaccel.Component.shortcutNames"_s})
+                .contains("\"Window Maximize\"");
+        },
+        startTimeoutMs);
+    if (!held)
+        m_failure = u"KWin n'a pas enregistré ses raccourcis"_s;
 }
 
 bool Desktop::startWindowManager(WindowManager windowManager)

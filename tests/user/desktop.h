@@ -91,6 +91,7 @@ private:
     bool startSessionBus();
     bool startWindowManager(WindowManager windowManager);
     bool startGlobalShortcuts();
+    void waitForKWinsShortcuts();
 
     QProcess m_server;
     QProcess m_sessionBus;
