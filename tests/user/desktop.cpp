@@ -74,10 +74,12 @@ Desktop::Desktop(WindowManager windowManager)
         return;
     if (windowManager != WindowManager::Openbox && !startSessionBus())
         return;
-    if (windowManager == WindowManager::KWin && !startGlobalShortcuts())
+    if (windowManager == WindowManager::Nested)
         return;
-    if (windowManager != WindowManager::Nested && startWindowManager(windowManager) &&
-        windowManager == WindowManager::KWin)
+    const bool kwin = windowManager == WindowManager::KWin;
+    if ((kwin && !startGlobalShortcuts()) || !startWindowManager(windowManager))
+        return;
+    if (kwin)
         waitForKWinsShortcuts();
 }
 
