@@ -3,9 +3,10 @@
 // Each is timed twice: the command alone, and until the window has painted what changed and
 // flushed the frame that shows it. Prints the median and 99th percentile in microseconds.
 //   latency ROUNDS
-#include "application.h"
+#include "ui/application.h"
 #include "ui/generateur.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,7 +28,10 @@ double percentile(std::vector<double> samples, double fraction)
 int main(int argc, char *argv[])
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    Application app(argv[0]);
+    // Qt is given only the program's path: the rest is this program's own.
+    int qtArgumentCount = 1;
+    QApplication app(qtArgumentCount, argv);
+    setUpApplication();
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     TForm1 form;

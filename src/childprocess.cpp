@@ -1,14 +1,14 @@
 #include "childprocess.h"
 
-#include "systemerror.h"
-
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -19,6 +19,12 @@ extern char **environ;
 namespace {
 // How often a child is asked after where the kernel cannot say when it ends.
 constexpr int childPollMs = 100;
+
+// The error the error box shows, in the system's words, in the user's language where it has them.
+[[noreturn]] void throwSystemError(int errorNumber)
+{
+    throw std::runtime_error(QString::fromLocal8Bit(std::strerror(errorNumber)).toStdString());
+}
 
 // posix_spawn's file actions and attributes, destroyed on every path.
 class SpawnSettings

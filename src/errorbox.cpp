@@ -1,6 +1,6 @@
 #include "errorbox.h"
 
-#include "errormessage.h"
+#include "messages.h"
 
 #include <QApplication>
 #include <QClipboard>

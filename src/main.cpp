@@ -1,18 +1,26 @@
 // Algaradix: composes random joke insults, in French.
-#include "application.h"
 #include "errorbox.h"
-#include "processsetup.h"
+#include "startup.h"
+#include "ui/application.h"
 #include "ui/clipboardholder.h"
 #include "ui/generateur.h"
+#include "ui/windowsystem.h"
+
+#include <QApplication>
 
 int main(int, char *argv[])
 {
     setUpProcess();
-    Application app(argv[0]);
+    QtArguments arguments(argv[0], preferredPlatform());
+    holdQtMessages();
+    QApplication app(arguments.count(), arguments.values());
+    releaseQtMessages();
+    setUpApplication();
     try {
         TForm1 Form1;
         Form1.show();
         const int status = app.exec();
+        // The window has closed, and is destroyed only after this: the copied insult outlives it.
         handClipboardToHolder();
         return status;
     } catch (const std::exception &error) {

@@ -1,6 +1,6 @@
-#include "boxwatcher.h"
+#include "support/boxwatcher.h"
 #include "errorbox.h"
-#include "widgettestmain.h"
+#include "support/widgettestmain.h"
 
 #include <QClipboard>
 #include <QLineEdit>

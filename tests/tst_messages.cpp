@@ -1,6 +1,4 @@
-#include "errormessage.h"
-#include "programname.h"
-#include "startfailure.h"
+#include "messages.h"
 
 #include <QTest>
 

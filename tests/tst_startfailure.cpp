@@ -1,5 +1,5 @@
 // The real program where Qt cannot start: one line in French that says why, and status 1.
-#include "isolatedenvironment.h"
+#include "support/isolatedenvironment.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

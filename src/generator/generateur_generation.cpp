@@ -35,7 +35,7 @@ void TForm1::FormCreate()
         *table = std::make_unique<WordTable>();
     InitialiserTableaux();
     vanne = std::make_unique<Tvanne>();
-    m_hasard.seed(RandomDraw::timeOfDaySeed(m_clock()));
+    m_randomDraw.seed(RandomDraw::timeOfDaySeed(m_clock()));
 }
 
 void TForm1::FormDestroy()
@@ -54,7 +54,7 @@ void TForm1::InitialiserTableaux()
 
 int TForm1::GenererChiffre(int bound)
 {
-    return m_hasard.below(bound);
+    return m_randomDraw.below(bound);
 }
 
 QString TForm1::GenererPartieTexte(int index, const WordTable &table)

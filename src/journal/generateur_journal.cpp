@@ -2,11 +2,21 @@
 #include "ui/generateur.h"
 
 #include "clipboardtext.h"
+#include "journalfile.h"
 #include "journallines.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+
+namespace {
+// In the working directory, wherever that is when a line is written.
+const JournalFile &insultJournal()
+{
+    static const JournalFile journal(QStringLiteral("Insultes.txt"));
+    return journal;
+}
+} // namespace
 
 void TForm1::btnCopierClick()
 {
@@ -18,10 +28,10 @@ void TForm1::btnCopierClick()
     for (const QString &line : journalEntry(*vanne))
         ecrireFichier(line);
     // Saved means on the disk, whatever happens to the machine next.
-    m_journal.syncData();
+    insultJournal().syncData();
 }
 
 void TForm1::ecrireFichier(const QString &line)
 {
-    m_journal.appendLine(line);
+    insultJournal().appendLine(line);
 }

@@ -21,7 +21,8 @@ namespace {
 // Another copy of the program holds the journal only for the time of one write.
 constexpr int lockWaitMs = 2000;
 
-[[noreturn]] void throwSystemError()
+// The failure that the last system call left in errno.
+[[noreturn]] void throwLastError()
 {
     throw JournalError(errno);
 }
@@ -84,7 +85,7 @@ public:
     {
         const int fd = std::exchange(m_fd, -1);
         if (::close(fd) != 0 && errno != EINTR)
-            throwSystemError();
+            throwLastError();
     }
 
 private:
@@ -109,7 +110,7 @@ void syncFile(const QByteArray &path, int openFlags, int (*sync)(int))
 {
     const int fd = ::open(path.constData(), openFlags | O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throwSystemError();
+        throwLastError();
     const int error = sync(fd) == 0 ? 0 : errno;
     ::close(fd);
     if (error != 0 && error != EINVAL)
@@ -156,7 +157,7 @@ bool createWhole(const QByteArray &path, const QByteArray &directory, const QByt
         if (created < 0 && errno == EEXIST)
             return false;
         if (created < 0)
-            throwSystemError();
+            throwLastError();
         OpenJournal journal(created);
         journal.lock();
         journal.write(journal.isEmpty() ? bannerBytes() + line : line);
@@ -165,7 +166,7 @@ bool createWhole(const QByteArray &path, const QByteArray &directory, const QByt
         return true;
     }
     if (fd < 0)
-        throwSystemError();
+        throwLastError();
 
     OpenJournal journal(fd);
     journal.write(bannerBytes() + line);
@@ -174,7 +175,7 @@ bool createWhole(const QByteArray &path, const QByteArray &directory, const QByt
         0) {
         if (errno == EEXIST)
             return false;
-        throwSystemError();
+        throwLastError();
     }
     journal.close();
     syncDirectory(directory);
@@ -226,7 +227,7 @@ void JournalFile::appendLine(const QString &line) const
         fd = ::open(m_path.constData(), appendFlags);
     }
     if (fd < 0)
-        throwSystemError();
+        throwLastError();
     OpenJournal journal(fd);
     journal.lock();
     journal.write(bytes);

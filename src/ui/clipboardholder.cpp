@@ -21,7 +21,7 @@ constexpr int holderStartMs = 800;
 // pipe could fill up and stall.
 pid_t startHolder(const QByteArray &text)
 {
-    const ClipboardHolder holder = windowSystem().clipboardHolder();
+    const ClipboardHolderCommand holder = windowSystem().clipboardHolder();
     const QString path =
         holder.program.isEmpty() ? QString() : QStandardPaths::findExecutable(holder.program);
     if (path.isEmpty())

@@ -20,10 +20,40 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+// A member of the window that holds the designed control `name`, of the class `Control`.
+template <class Window, class Control> struct KeptControl
+{
+    QStringView name;
+    Control *Window::*member;
+
+    // Keeps `control` if it is the one; a control of another class than the member's is a fault
+    // of the design.
+    bool take(Window &window, QWidget *control) const
+    {
+        if (control->objectName() != name)
+            return false;
+        window.*member = qobject_cast<Control *>(control);
+        if (!(window.*member))
+            throw std::logic_error("the window's control " + name.toString().toStdString() +
+                                   " is of another class");
+        return true;
+    }
+
+    // A design without the control leaves the member empty.
+    void checkIn(const Window &window) const
+    {
+        if (!(window.*member))
+            throw std::logic_error("the window's design has no control named " +
+                                   name.toString().toStdString());
+    }
+};
+
 // The size a label takes for its one line of text, measured by the advances of its characters.
 // adjustSize() would find the same by laying the text out once only to measure it, before
 // painting lays it out again: a cost at start of about two million instructions.
@@ -64,8 +94,7 @@ QPalette textBoxColours()
 TForm1::TForm1(const std::function<QDateTime()> &clock) : m_clock(clock)
 {
     setUpLook();
-    createControls();
-    setUpKeysAndTabOrder();
+    setUpKeysAndTabOrder(createControls());
     connectHandlers();
     setUpFrame();
     // As for any other handler, an error here goes to the error box and the window still opens.
@@ -107,25 +136,55 @@ void TForm1::setUpLook()
     resize(scaled(designedClientSize));
 }
 
-void TForm1::createControls()
+auto TForm1::keptControls()
 {
-    for (const ControlDesign &design : windowDesign())
-        createControl(design);
-    lblTitre = created<QLabel>(u"lblTitre"_s);
-    Bevel1 = created<QFrame>(u"Bevel1"_s);
-    Label1 = created<QLabel>(u"Label1"_s);
-    Label2 = created<QLabel>(u"Label2"_s);
-    Label3 = created<QLabel>(u"Label3"_s);
-    Label4 = created<QLabel>(u"Label4"_s);
-    Label6 = created<QLabel>(u"Label6"_s);
-    Label7 = created<QLabel>(u"Label7"_s);
-    Label8 = created<QLabel>(u"Label8"_s);
-    Label9 = created<QLabel>(u"Label9"_s);
-    btnGeneration = created<QPushButton>(u"btnGeneration"_s);
-    Memo1 = created<QPlainTextEdit>(u"Memo1"_s);
-    btnQuitter = created<QPushButton>(u"btnQuitter"_s);
-    btnCopier = created<QPushButton>(u"btnCopier"_s);
-    btnGo = created<QPushButton>(u"btnGo"_s);
+    return std::tuple{
+        KeptControl{u"lblTitre", &TForm1::lblTitre},
+        KeptControl{u"Bevel1", &TForm1::Bevel1},
+        KeptControl{u"Label1", &TForm1::Label1},
+        KeptControl{u"Label2", &TForm1::Label2},
+        KeptControl{u"Label3", &TForm1::Label3},
+        KeptControl{u"Label4", &TForm1::Label4},
+        KeptControl{u"Label6", &TForm1::Label6},
+        KeptControl{u"Label7", &TForm1::Label7},
+        KeptControl{u"Label8", &TForm1::Label8},
+        KeptControl{u"Label9", &TForm1::Label9},
+        KeptControl{u"btnGeneration", &TForm1::btnGeneration},
+        KeptControl{u"Memo1", &TForm1::Memo1},
+        KeptControl{u"btnQuitter", &TForm1::btnQuitter},
+        KeptControl{u"btnCopier", &TForm1::btnCopier},
+        KeptControl{u"btnGo", &TForm1::btnGo},
+    };
+}
+
+void TForm1::keep(QWidget *control)
+{
+    const bool kept = std::apply(
+        [this, control](const auto &...kept) { return (kept.take(*this, control) || ...); },
+        keptControls());
+    if (!kept)
+        throw std::logic_error("the window keeps no control named " +
+                               control->objectName().toStdString());
+}
+
+// Each control of the design, created once; the members, the tab order and the buttons' keys
+// and tips are taken from what was created.
+TForm1::CreatedControls TForm1::createControls()
+{
+    QList<std::pair<int, QWidget *>> tabbed;
+    CreatedControls created;
+    for (const ControlDesign &design : windowDesign()) {
+        QWidget *control = createControl(design);
+        keep(control);
+        if (design.tabPosition >= 0)
+            tabbed.append({design.tabPosition, control});
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            created.buttons.append(button);
+    }
+    std::apply([this](const auto &...kept) { (kept.checkIn(*this), ...); }, keptControls());
+    std::ranges::sort(tabbed, {}, &std::pair<int, QWidget *>::first);
+    for (const auto &[position, control] : std::as_const(tabbed))
+        created.inTabOrder.append(control);
 
     // What is particular to one control.
     QPalette red = lblTitre->palette();
@@ -137,9 +196,10 @@ void TForm1::createControls()
     btnCopier->setEnabled(false);
     // Its tooltip says nothing to a screen reader's user.
     btnGo->setAccessibleDescription(u"Ouvre la page du site de l'auteur dans le navigateur"_s);
+    return created;
 }
 
-void TForm1::createControl(const ControlDesign &design)
+QWidget *TForm1::createControl(const ControlDesign &design)
 {
     QWidget *control = nullptr;
     switch (design.kind) {
@@ -181,12 +241,6 @@ void TForm1::createControl(const ControlDesign &design)
         control->setGeometry(scaled(design.geometry));
     if (!design.toolTip.isEmpty())
         control->setToolTip(design.toolTip);
-}
-
-template <class Control> Control *TForm1::created(const QString &name) const
-{
-    auto *control = findChild<Control *>(name, Qt::FindDirectChildrenOnly);
-    Q_ASSERT(control);
     return control;
 }
 
@@ -208,21 +262,12 @@ QList<std::pair<QString, int>> TForm1::roomForTexts() const
 }
 
 // Keys answer at once, and the focus goes from control to control in the design's order.
-void TForm1::setUpKeysAndTabOrder()
+void TForm1::setUpKeysAndTabOrder(const CreatedControls &controls)
 {
-    QList<ControlDesign> tabOrder = windowDesign();
-    tabOrder.removeIf([](const ControlDesign &control) { return control.tabPosition < 0; });
-    std::ranges::sort(tabOrder, {}, &ControlDesign::tabPosition);
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(created<QWidget>(tabOrder[i - 1].name), created<QWidget>(tabOrder[i].name));
-
-    QList<QAbstractButton *> buttons;
-    for (const ControlDesign &control : windowDesign()) {
-        if (control.kind == ControlKind::PushButton)
-            buttons.append(created<QPushButton>(control.name));
-    }
-    new ButtonKeys(buttons, this);
-    new ButtonTips(buttons, this);
+    for (qsizetype i = 1; i < controls.inTabOrder.size(); ++i)
+        setTabOrder(controls.inTabOrder[i - 1], controls.inTabOrder[i]);
+    new ButtonKeys(controls.buttons, this);
+    new ButtonTips(controls.buttons, this);
     btnGeneration->setFocus();
 }
 

@@ -4,7 +4,6 @@
 #include "generator/randomdraw.h"
 #include "generator/uvanne.h"
 #include "generator/wordtables.h"
-#include "journal/journalfile.h"
 #include "pageopener.h"
 
 #include <QWidget>
@@ -14,6 +13,7 @@
 
 struct ControlDesign;
 enum class FontRole;
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -45,15 +45,24 @@ private:
     void btnQuitterClick();
     void btnGoClick();
 
+    // What the constructor's steps pass on, from the controls as they are created.
+    struct CreatedControls
+    {
+        QList<QWidget *> inTabOrder;
+        QList<QAbstractButton *> buttons;
+    };
+
     // The constructor's steps, in order.
     void setUpLook();
-    void createControls();
-    void setUpKeysAndTabOrder();
+    CreatedControls createControls();
+    void setUpKeysAndTabOrder(const CreatedControls &controls);
     void connectHandlers();
     void setUpFrame();
 
-    void createControl(const ControlDesign &design);
-    template <class Control> Control *created(const QString &name) const;
+    QWidget *createControl(const ControlDesign &design);
+    // The members below, each with the name of the control the design gives it.
+    static auto keptControls();
+    void keep(QWidget *control);
     QFont fontFor(FontRole role) const;
     // What every text in the window's own font has of room, at the window's scale.
     QList<std::pair<QString, int>> roomForTexts() const;
@@ -63,27 +72,25 @@ private:
     QPoint scaled(QPoint designed) const;
     QSize scaled(QSize designed) const;
 
-    QLabel *lblTitre;
-    QFrame *Bevel1;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    QLabel *Label6;
-    QLabel *Label7;
-    QLabel *Label8;
-    QLabel *Label9;
-    QPushButton *btnGeneration;
-    QPlainTextEdit *Memo1;
-    QPushButton *btnQuitter;
-    QPushButton *btnCopier;
-    QPushButton *btnGo;
+    QLabel *lblTitre = nullptr;
+    QFrame *Bevel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr;
+    QPushButton *btnGeneration = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *btnQuitter = nullptr;
+    QPushButton *btnCopier = nullptr;
+    QPushButton *btnGo = nullptr;
 
     qreal m_scale = 1;
     const std::function<QDateTime()> m_clock;
-    RandomDraw m_hasard;
-    // In the working directory, wherever that is when a line is written.
-    const JournalFile m_journal{QStringLiteral("Insultes.txt")};
+    RandomDraw m_randomDraw;
     PageOpener m_pageOpener;
 };
 

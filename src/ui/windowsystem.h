@@ -12,7 +12,7 @@ class QWidget;
 
 // A program of the desktop's that serves the clipboard's text, read from its standard input, until
 // another program takes the clipboard.
-struct ClipboardHolder
+struct ClipboardHolderCommand
 {
     QString program; // looked up on the search path; empty when the window system has none
     QList<QByteArray> arguments; // the first is its name
@@ -32,7 +32,7 @@ public:
     // Labels the task bar's entry of `window`, whose native window exists, with `name`.
     virtual void labelTaskBarEntry(QWidget *window, const QString &name) const;
 
-    virtual ClipboardHolder clipboardHolder() const { return {}; }
+    virtual ClipboardHolderCommand clipboardHolder() const { return {}; }
 
     // Whether a clipboard manager runs, which Qt would wait for at exit.
     virtual bool clipboardManagerRuns() const { return false; }

@@ -16,7 +16,7 @@ void noteGlobal(void *offersDecorations, wl_registry *, std::uint32_t, const cha
 void ignoreRemoval(void *, wl_registry *, std::uint32_t) {}
 } // namespace
 
-ClipboardHolder WaylandWindowSystem::clipboardHolder() const
+ClipboardHolderCommand WaylandWindowSystem::clipboardHolder() const
 {
     return {QStringLiteral("wl-copy"), {"wl-copy", "--type", "text/plain;charset=utf-8"}};
 }

@@ -6,7 +6,7 @@
 class WaylandWindowSystem : public WindowSystem
 {
 public:
-    ClipboardHolder clipboardHolder() const override;
+    ClipboardHolderCommand clipboardHolder() const override;
 
     // Asks the compositor, as Qt would find it and before Qt does, whether it draws title bars
     // (offers zxdg_decoration_manager_v1). False also when no compositor answers: Qt then falls

@@ -35,7 +35,7 @@ void X11WindowSystem::labelTaskBarEntry(QWidget *window, const QString &name) co
                         latin1.constData());
 }
 
-ClipboardHolder X11WindowSystem::clipboardHolder() const
+ClipboardHolderCommand X11WindowSystem::clipboardHolder() const
 {
     return {QStringLiteral("xclip"), {"xclip", "-selection", "clipboard", "-in"}};
 }

@@ -8,6 +8,6 @@ class X11WindowSystem : public WindowSystem
 public:
     void requestSize(QWidget *window, QSize size) const override;
     void labelTaskBarEntry(QWidget *window, const QString &name) const override;
-    ClipboardHolder clipboardHolder() const override;
+    ClipboardHolderCommand clipboardHolder() const override;
     bool clipboardManagerRuns() const override;
 };

@@ -1,5 +1,5 @@
 #include "generator/wordtables.h"
-#include "journalbytes.h"
+#include "support/journalbytes.h"
 
 #include <QFile>
 #include <QTest>

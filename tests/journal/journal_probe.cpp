@@ -10,7 +10,7 @@
 //                         probes can start saving at the same moment
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "workedexample.h"
+#include "support/workedexample.h"
 
 #include <csignal>
 #include <cstdio>

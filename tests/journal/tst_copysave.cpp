@@ -1,10 +1,10 @@
-#include "boxwatcher.h"
-#include "widgettestmain.h"
+#include "support/boxwatcher.h"
+#include "support/widgettestmain.h"
 
 #include "generator/composition.h"
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "journalbytes.h"
+#include "support/journalbytes.h"
 #include "ui/generateur.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "journalbytes.h"
-#include "workedexample.h"
+#include "support/journalbytes.h"
+#include "support/workedexample.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "journal/clipboardtext.h"
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "journalbytes.h"
+#include "support/journalbytes.h"
 #include "maker.h"
-#include "workedexample.h"
+#include "support/workedexample.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The program as its Debian package installs it, started on an X desktop. The package check
 // runs it with PACKAGED_ALGARADIX naming the binary unpacked from the package.
-#include "runningprogram.h"
+#include "support/runningprogram.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "../widgettestmain.h"
+#include "support/widgettestmain.h"
 
 #include "generator/composition.h"
 #include "ui/generateur.h"

@@ -1,7 +1,7 @@
 // The window on a screen of 120 or 144 dpi, or at 2x: one ctest case per screen, each described
 // by a file of the offscreen platform's. Everything grows by one factor, the text box's font with
 // the rest, and the window's icon comes in the screen's pixels.
-#include "../widgettestmain.h"
+#include "support/widgettestmain.h"
 
 #include "ui/generateur.h"
 #include "ui/windowdesign.h"

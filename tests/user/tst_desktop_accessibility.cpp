@@ -1,6 +1,6 @@
 // What a screen reader is told of the real program, read from the accessibility bus as Orca
 // would. Runs inside a D-Bus session of its own (dbus-run-session), where the bus starts itself.
-#include "runningprogram.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QTest>

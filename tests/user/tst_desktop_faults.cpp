@@ -1,7 +1,7 @@
 // The real program's journal against faults of the system around it: another copy saving at the
 // same time, a full disk, a file-size limit, no descriptors left, a disk that fails to sync, a FIFO
 // in the journal's place.
-#include "runningprogram.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QFile>

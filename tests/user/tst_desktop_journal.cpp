@@ -1,5 +1,5 @@
 // Copy/save in the real program on an X desktop: the real clipboard and the journal on disk.
-#include "runningprogram.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QElapsedTimer>

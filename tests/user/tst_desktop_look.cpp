@@ -1,6 +1,6 @@
 // How the real program looks on an X desktop: at 1x, scaled by Qt or by the screen's resolution,
 // without its fonts; and what the task bar and the command line make of it.
-#include "runningprogram.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QImage>

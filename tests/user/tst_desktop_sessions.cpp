@@ -2,8 +2,8 @@
 // X11 and on Wayland. ALGARADIX_TEST_SESSION names the one this run starts: gnome-x11, kde-x11,
 // gnome-wayland, kde-wayland or kde-wayland-150 (Plasma's most common HiDPI setting, 150 %).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients.
-#include "desktop.h"
-#include "runningprogram.h"
+#include "support/desktop.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The real program on a sway of the test's own, headless, with no clipboard manager: what Alt+C
 // copied is still there to paste once Alt+Q has ended the program. Sway refuses to run as root:
 // started as root, the test runs sway, the program and the tools as nobody.
-#include "isolatedenvironment.h"
-#include "journalbytes.h"
-#include "runningprogram.h"
+#include "support/isolatedenvironment.h"
+#include "support/journalbytes.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QFile>

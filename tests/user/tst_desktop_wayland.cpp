@@ -1,6 +1,6 @@
 // The real program on Wayland: a weston of its own, nested in the test's X server, which lets
 // xdotool give it real input.
-#include "runningprogram.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The "?" button of the real program on an X desktop, with a stand-in for the desktop's opener.
-#include "runningprogram.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QFile>

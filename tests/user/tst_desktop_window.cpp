@@ -1,5 +1,5 @@
 // The real program on a real X desktop, driven by keyboard and mouse as a user would.
-#include "runningprogram.h"
+#include "support/runningprogram.h"
 
 #include <QDir>
 #include <QImage>

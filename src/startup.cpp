@@ -1,14 +1,11 @@
-#include "application.h"
+#include "startup.h"
 
-#include "programname.h"
-#include "startfailure.h"
-#include "ui/accessibility.h"
-#include "ui/buttontips.h"
-#include "ui/programicon.h"
-#include "ui/windowsystem.h"
+#include "errorbox.h"
+#include "messages.h"
 
-#include <QScreen>
+#include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,22 +40,36 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
 }
 } // namespace
 
-startup::QtArguments::QtArguments(char *programPath)
-    : platform(preferredPlatform()), argv{programPath, nullptr, nullptr, nullptr}
+void setUpProcess()
 {
-    if (platform.isEmpty())
-        return;
-    static char platformOption[] = "-platform";
-    argv[argc++] = platformOption;
-    argv[argc++] = platform.data();
+    // Taken first, while the lowest descriptor numbers are free: the error box needs a few of
+    // its own, also to say that a save found none left.
+    reserveDescriptorsForErrorBox();
+    // A journal that reaches the file-size limit then fails its write with EFBIG, which the
+    // error box shows, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Pixels are scaled by whole factors only (a 144-dpi screen gets 1, not 1.5): the window then
+    // draws its text in the bitmap strike that fits the screen, and lays itself out to match.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
-startup::DisplayCheck::DisplayCheck()
+QtArguments::QtArguments(char *programPath, const QByteArray &platform)
+    : m_platform(platform), m_values{programPath, nullptr, nullptr, nullptr}
+{
+    if (m_platform.isEmpty())
+        return;
+    static char platformOption[] = "-platform";
+    m_values[m_count++] = platformOption;
+    m_values[m_count++] = m_platform.data();
+}
+
+void holdQtMessages()
 {
     previousHandler = qInstallMessageHandler(holdOrEnd);
 }
 
-void startup::DisplayCheck::passed()
+void releaseQtMessages()
 {
     qInstallMessageHandler(previousHandler);
     for (const HeldMessage &message : std::as_const(heldMessages())) {
@@ -67,14 +78,4 @@ void startup::DisplayCheck::passed()
         qt_message_output(message.type, context, message.text);
     }
     heldMessages().clear();
-}
-
-Application::Application(char *programPath) : QtArguments(programPath), QApplication(argc, argv)
-{
-    passed();
-    setApplicationName(programName(applicationFilePath()));
-    setDesktopFileName(u"org.uvk.algaradix"_s);
-    setWindowIcon(programIcon(primaryScreen()->devicePixelRatio()));
-    setStyle(new TooltipDelayStyle);
-    installAccessibleRoles();
 }

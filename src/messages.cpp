@@ -1,8 +1,23 @@
-#include "startfailure.h"
+#include "messages.h"
 
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
+
+QString errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+QString programName(const QString &executablePath)
+{
+    QString name = executablePath.mid(executablePath.lastIndexOf(u'/') + 1);
+    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
+        name.truncate(dot);
+    return name.left(1) + name.mid(1).toLower();
+}
 
 namespace {
 const QString cannotOpen = u"Algaradix ne peut pas ouvrir sa fenêtre : "_s;

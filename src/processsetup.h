@@ -1,4 +1,0 @@
-// What holds for the whole process, set once at start, before Qt starts.
-#pragma once
-
-void setUpProcess();
