@@ -1,7 +1,6 @@
 // Saves the worked example to Insultes.txt in the working directory, as the window does (nine
-// lines, then the sync), under the limits its
-// options set, and prints what happened: "ok" or the error's message, then whether a file
-// descriptor was left open.
+// lines, then the sync), under the limits its options set, and prints what happened: "ok" or the
+// error's message, then whether a file descriptor was left open.
 //   --unprivileged        run as nobody when started as root, so that file modes apply
 //   --max-open-files      allow no more open files than are already open
 //   --max-file-size N     let no file grow past N bytes
@@ -10,14 +9,13 @@
 //                         probes can start saving at the same moment
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
+#include "support/nobody.h"
 #include "support/workedexample.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <grp.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,13 +38,9 @@ int main(int argc, char *argv[])
     int saves = 1;
 
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--unprivileged") == 0 && ::geteuid() == 0) {
-            constexpr uid_t nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        if (std::strcmp(argv[i], "--unprivileged") == 0) {
+            if (!becomeNobody())
                 return 2;
-            // Changing users makes the process undumpable, which some kernels take to forbid
-            // the leak checker's look at its own threads in the sanitizer build.
-            ::prctl(PR_SET_DUMPABLE, 1);
         } else if (std::strcmp(argv[i], "--max-open-files") == 0) {
             const rlimit none{rlim_t(freeBefore), openFiles.rlim_max};
             ::setrlimit(RLIMIT_NOFILE, &none);

@@ -39,6 +39,24 @@ void endWithTest(QProcess &process, const std::function<void()> &inChild)
     });
 }
 
+std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment,
+                                     const QString &program, const QStringList &arguments,
+                                     int timeoutMs, const std::function<void()> &inChild)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
@@ -221,36 +239,20 @@ bool Desktop::startWindowManager(WindowManager windowManager)
     return false;
 }
 
-std::optional<QByteArray> Desktop::output(const QProcessEnvironment &environment,
-                                          const QString &program, const QStringList &arguments,
-                                          int timeoutMs)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished();
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
-
 QByteArray Desktop::run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
-    return output(m_environment, program, arguments, timeoutMs).value_or(QByteArray());
+    return toolOutput(m_environment, program, arguments, timeoutMs).value_or(QByteArray());
 }
 
 QByteArray Desktop::runIn(const QProcessEnvironment &environment, const QString &program,
                           const QStringList &arguments)
 {
-    return output(environment, program, arguments, 10000).value_or(QByteArray());
+    return toolOutput(environment, program, arguments).value_or(QByteArray());
 }
 
 bool Desktop::succeeds(const QString &program, const QStringList &arguments)
 {
-    return output(m_environment, program, arguments, 10000).has_value();
+    return toolOutput(m_environment, program, arguments).has_value();
 }
 
 QString Desktop::findWindow(qint64 pid, WindowRole role, const QProcessEnvironment &environment)
@@ -259,13 +261,13 @@ QString Desktop::findWindow(qint64 pid, WindowRole role, const QProcessEnvironme
     // as mutter's frames client does since mutter 44.
     const QStringList windows =
         QString::fromLatin1(
-            output(environment, u"xdotool"_s,
-                   {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}, 10000)
+            toolOutput(environment, u"xdotool"_s,
+                       {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)})
                 .value_or(QByteArray()))
             .split(u'\n', Qt::SkipEmptyParts);
     for (const QString &window : windows) {
         const QByteArray transient =
-            output(environment, u"xprop"_s, {u"-id"_s, window, u"WM_TRANSIENT_FOR"_s}, 10000)
+            toolOutput(environment, u"xprop"_s, {u"-id"_s, window, u"WM_TRANSIENT_FOR"_s})
                 .value_or(QByteArray());
         if (transient.contains("window id") == (role == WindowRole::Box))
             return window;

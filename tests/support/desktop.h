@@ -16,6 +16,13 @@
 // before the program starts.
 void endWithTest(QProcess &process, const std::function<void()> &inChild = {});
 
+// Runs a tool in `environment` and returns what it printed, if it ended well within
+// `timeoutMs`. `inChild` runs in the child before the tool starts.
+std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment,
+                                     const QString &program, const QStringList &arguments,
+                                     int timeoutMs = 10000,
+                                     const std::function<void()> &inChild = {});
+
 // Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
@@ -84,9 +91,6 @@ public:
     void screenshot(const QString &window, const QString &path);
 
 private:
-    // What the tool printed, if it ended well within `timeoutMs`.
-    std::optional<QByteArray> output(const QProcessEnvironment &environment, const QString &program,
-                                     const QStringList &arguments, int timeoutMs);
     bool startServer();
     bool startSessionBus();
     bool startWindowManager(WindowManager windowManager);

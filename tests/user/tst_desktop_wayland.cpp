@@ -1,5 +1,6 @@
 // The real program on Wayland: a weston of its own, nested in the test's X server, which lets
 // xdotool give it real input.
+#include "support/compositor.h"
 #include "support/runningprogram.h"
 
 #include <QDir>
@@ -35,9 +36,8 @@ class TestDesktopWayland : public QObject
     Q_OBJECT
 
     std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<QProcess> weston;
+    std::unique_ptr<Compositor> weston;
     QString westonWindow;
-    QString socket;
 
     QImage output()
     {
@@ -89,53 +89,27 @@ class TestDesktopWayland : public QObject
 
     QByteArray paste()
     {
-        QProcessEnvironment environment = desktop->environment();
-        environment.insert(u"WAYLAND_DISPLAY"_s, socket);
-        QProcess wlPaste;
-        wlPaste.setProcessEnvironment(environment);
-        wlPaste.start(u"wl-paste"_s, {u"--no-newline"_s});
-        return wlPaste.waitForFinished(5000) ? wlPaste.readAllStandardOutput() : QByteArray();
+        return weston->run(u"wl-paste"_s, {u"--no-newline"_s}, 5000).value_or(QByteArray());
     }
 
 private slots:
     void initTestCase()
     {
         desktop = std::make_unique<Desktop>();
-        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
-        socket = u"algaradix-%1"_s.arg(QCoreApplication::applicationPid());
-        weston = desktop->start(u"weston"_s, QDir::tempPath(), {},
-                                {u"--backend=x11-backend.so"_s, u"--socket="_s + socket,
-                                 u"--width=900"_s, u"--height=700"_s, u"--idle-time=0"_s});
-        // Weston names its window only in _NET_WM_NAME, which xdotool does not search.
-        QVERIFY2(waitUntil(
-                     [&] {
-                         westonWindow = QString::fromLatin1(
-                             desktop
-                                 ->run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s,
-                                                      u"^weston"_s})
-                                 .trimmed());
-                         return !westonWindow.isEmpty();
-                     },
-                     20000),
-                 "weston never showed");
+        weston = std::make_unique<Compositor>(CompositorKind::Weston, desktop.get(), QSize(900, 700));
+        QVERIFY2(weston->failure().isEmpty(), qPrintable(weston->failure()));
+        westonWindow = weston->outputWindow();
     }
 
-    void cleanupTestCase()
-    {
-        if (weston) {
-            weston->terminate();
-            weston->waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { weston.reset(); }
 
     void wayland_generatesSavesKeepsItsSize_andQuits()
     {
         QTemporaryDir workDir;
         QProcessEnvironment wayland;
         wayland.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
-        wayland.insert(u"WAYLAND_DISPLAY"_s, socket);
         const std::unique_ptr<QProcess> program =
-            desktop->start(RunningProgram::builtBinary(), workDir.path(), wayland);
+            weston->start(weston->programBinary(), workDir.path(), wayland);
         const QRect client = waitForFirstClientArea();
         QCOMPARE(client.size(), QSize(506, 376));
 

@@ -1,0 +1,323 @@
+#include "compositor.h"
+
+#include "isolatedenvironment.h"
+#include "nobody.h"
+#include "runningprogram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int startTimeoutMs = 20000;
+
+// The copies nobody runs as root's stand-in: nobody cannot enter a checkout in root's home folder
+// (mode 0700).
+QString copiedInto(const QString &dir, const QString &file)
+{
+    QDir().mkpath(dir);
+    const QString copy = QDir(dir).filePath(QFileInfo(file).fileName());
+    QFile::copy(file, copy);
+    return copy;
+}
+
+// The program, its data and the files that the sanitizers' settings name, copied into `dir`,
+// which anyone may read, and `environment` naming the copies; the program's copy.
+QString copyForNobody(const QString &dir, QProcessEnvironment &environment)
+{
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ReadOther | QFile::ExeOther);
+    const QString program = copiedInto(dir + u"/bin"_s, RunningProgram::builtBinary());
+    const QDir data(RunningProgram::builtDataDir());
+    for (const QString &file : data.entryList(QDir::Files))
+        copiedInto(dir + u"/share/algaradix"_s, data.filePath(file));
+
+    QStringList preloaded = environment.value(u"LD_PRELOAD"_s).split(u':', Qt::SkipEmptyParts);
+    for (QString &library : preloaded)
+        library = copiedInto(dir + u"/preload"_s, library);
+    if (!preloaded.isEmpty())
+        environment.insert(u"LD_PRELOAD"_s, preloaded.join(u':'));
+    QString leakOptions = environment.value(u"LSAN_OPTIONS"_s);
+    const auto suppressions = QRegularExpression(u"suppressions=([^:]+)"_s).match(leakOptions);
+    if (suppressions.hasMatch()) {
+        leakOptions.replace(suppressions.capturedStart(1), suppressions.capturedLength(1),
+                            copiedInto(dir, suppressions.captured(1)));
+        environment.insert(u"LSAN_OPTIONS"_s, leakOptions);
+    }
+    return program;
+}
+
+void runAsNobody()
+{
+    if (!becomeNobody())
+        ::_exit(126);
+}
+
+// The Wayland socket a nested compositor opens, in the test's runtime folder.
+QString socketName()
+{
+    return u"algaradix-%1"_s.arg(QCoreApplication::applicationPid());
+}
+
+int majorVersion(const QByteArray &said)
+{
+    return QRegularExpression(u"(\\d+)\\.\\d+"_s).match(QString::fromLatin1(said)).captured(1).toInt();
+}
+} // namespace
+
+Compositor::Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize, double scale)
+    : m_kind(kind), m_desktop(desktop), m_programBinary(RunningProgram::builtBinary())
+{
+    if (m_desktop && !m_desktop->failure().isEmpty()) {
+        m_failure = m_desktop->failure();
+        return;
+    }
+    switch (kind) {
+    case CompositorKind::Weston:
+        startWeston(outputSize);
+        break;
+    case CompositorKind::Mutter:
+        startMutter(outputSize);
+        break;
+    case CompositorKind::KWin:
+        startKWin(outputSize, scale);
+        break;
+    case CompositorKind::Sway:
+        startSway();
+        break;
+    }
+}
+
+Compositor::~Compositor()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+QString Compositor::log() const
+{
+    QFile log(m_log);
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(3000))
+                                         : QString();
+}
+
+std::optional<QByteArray> Compositor::run(const QString &program, const QStringList &arguments,
+                                          int timeoutMs) const
+{
+    const bool asNobody = m_kind == CompositorKind::Sway;
+    return toolOutput(m_clients, program, arguments, timeoutMs,
+                      asNobody ? std::function<void()>(runAsNobody) : std::function<void()>());
+}
+
+std::unique_ptr<QProcess> Compositor::start(const QString &program,
+                                            const QString &workingDirectory,
+                                            const QProcessEnvironment &extra) const
+{
+    QProcessEnvironment environment = m_clients;
+    environment.insert(extra);
+    const bool asNobody = m_kind == CompositorKind::Sway;
+    return Desktop::startIn(environment, program, workingDirectory, {},
+                            asNobody ? std::function<void()>(runAsNobody)
+                                     : std::function<void()>());
+}
+
+bool Compositor::giveToTheUser(const QString &dir) const
+{
+    return m_kind != CompositorKind::Sway || ::geteuid() != 0 ||
+           ::chown(QFile::encodeName(dir), nobody, ~gid_t(0)) == 0;
+}
+
+void Compositor::startProcess(const QString &program, const QStringList &arguments,
+                              const QProcessEnvironment &environment)
+{
+    m_process.setProcessEnvironment(environment);
+    endWithTest(m_process, m_kind == CompositorKind::Sway ? runAsNobody : nullptr);
+    m_process.setStandardOutputFile(m_log);
+    m_process.setStandardErrorFile(m_log);
+    m_process.start(program, arguments);
+}
+
+bool Compositor::waitForSocket(const QString &name)
+{
+    const QString path = QDir(m_clients.value(u"XDG_RUNTIME_DIR"_s)).filePath(name);
+    if (waitUntil([&] { return QFile::exists(path); }, startTimeoutMs)) {
+        m_clients.insert(u"WAYLAND_DISPLAY"_s, name);
+        return true;
+    }
+    m_failure = m_process.program() + u" ne démarre pas : "_s + log();
+    return false;
+}
+
+void Compositor::startWeston(QSize outputSize)
+{
+    const QString socket = socketName();
+    m_clients = m_desktop->environment();
+    startProcess(u"weston"_s,
+                 {u"--backend=x11-backend.so"_s, u"--socket="_s + socket,
+                  u"--width=%1"_s.arg(outputSize.width()),
+                  u"--height=%1"_s.arg(outputSize.height()), u"--idle-time=0"_s},
+                 m_clients);
+    if (!waitForSocket(socket))
+        return;
+    // Weston names its window only in _NET_WM_NAME, which xdotool does not search.
+    const bool shows = waitUntil(
+        [&] {
+            m_outputWindow = QString::fromLatin1(
+                m_desktop
+                    ->run(u"xdotool"_s,
+                          {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"^weston"_s})
+                    .trimmed());
+            return !m_outputWindow.isEmpty();
+        },
+        startTimeoutMs);
+    if (!shows)
+        m_failure = u"weston ne montre pas sa fenêtre"_s;
+}
+
+// Mutter starts its X server (XWayland), then the command after --, which writes the session's
+// environment where the test reads it, and waits.
+void Compositor::startMutter(QSize outputSize)
+{
+    const QString socket = socketName();
+    m_clients = m_desktop->environment();
+    QProcessEnvironment environment = m_clients;
+    environment.insert(u"MUTTER_DEBUG_DUMMY_MODE_SPECS"_s,
+                       u"%1x%2"_s.arg(outputSize.width()).arg(outputSize.height()));
+    startProcess(u"mutter"_s,
+                 {u"--nested"_s, u"--wayland"_s, u"--wayland-display"_s, socket, u"--"_s, u"sh"_s,
+                  u"-c"_s,
+                  u"env > '%1'; exec sleep 3600"_s.arg(m_files.filePath(u"session"_s))},
+                 environment);
+    if (waitForSocket(socket) && !takeMuttersSession())
+        m_failure = u"mutter ne lance pas sa session"_s;
+}
+
+bool Compositor::takeMuttersSession()
+{
+    QFile session(m_files.filePath(u"session"_s));
+    QByteArray written;
+    const bool whole = waitUntil(
+        [&] {
+            if (session.open(QIODevice::ReadOnly)) {
+                written = session.readAll();
+                session.close();
+            }
+            return written.contains("\nDISPLAY=") && written.contains("\nXAUTHORITY=") &&
+                   written.endsWith('\n');
+        },
+        startTimeoutMs);
+    if (!whole)
+        return false;
+    for (const QByteArray &line : written.split('\n')) {
+        for (const char *name : {"DISPLAY=", "XAUTHORITY="}) {
+            if (line.startsWith(name))
+                m_clients.insert(QString::fromLatin1(name).chopped(1),
+                                 QString::fromLocal8Bit(line.mid(qstrlen(name))));
+        }
+    }
+    return true;
+}
+
+void Compositor::startKWin(QSize outputSize, double scale)
+{
+    const QString socket = socketName();
+    m_clients = m_desktop->environment();
+    // /usr/bin/kwin_wayland carries a file capability that the sandbox's bounding set may lack,
+    // which makes exec fail: a copy of the binary has none. KWin finds its platform plugins by
+    // its own name, which the copy keeps.
+    const QString program = m_files.filePath(u"kwin_wayland"_s);
+    QFile::copy(u"/usr/bin/kwin_wayland"_s, program);
+    // KWin 5's --scale gives its output that scale; KWin 6's only scales its window on the X
+    // server, and the output is scaled afterwards, as Plasma's settings do it.
+    const bool scalesByOption = majorVersion(m_desktop->run(program, {u"--version"_s})) < 6;
+    const double startScale = scalesByOption ? scale : 1;
+    QStringList arguments{
+        u"--no-lockscreen"_s, u"--x11-display"_s, m_clients.value(u"DISPLAY"_s), u"--socket"_s,
+        socket,
+        // in the output's own pixels: logical ones, at the scale
+        u"--width"_s, QString::number(qRound(outputSize.width() / startScale)), u"--height"_s,
+        QString::number(qRound(outputSize.height() / startScale))};
+    if (startScale != 1)
+        arguments += {u"--scale"_s, QString::number(startScale)};
+    QProcessEnvironment environment = m_clients;
+    environment.insert(u"QT_LOGGING_RULES"_s, u"kwin_scripting=true"_s);
+    startProcess(program, arguments, environment);
+    if (!waitForSocket(socket))
+        return;
+    // Its clients find no X server beside KWin, as in a Plasma session without one.
+    m_clients.remove(u"DISPLAY"_s);
+    if (!scalesByOption && scale != 1 && !scaleKWinsOutput(scale))
+        m_failure = u"kscreen-doctor ne met pas l'écran de KWin à l'échelle %1"_s.arg(scale);
+}
+
+// As Plasma's display settings do: through KWin's output management, with kscreen-doctor.
+bool Compositor::scaleKWinsOutput(double scale)
+{
+    QProcessEnvironment doctor = m_clients;
+    doctor.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+    auto outputs = [&] {
+        return QJsonDocument::fromJson(
+                   toolOutput(doctor, u"kscreen-doctor"_s, {u"--json"_s}).value_or(QByteArray()))
+            .object()[u"outputs"_s]
+            .toArray();
+    };
+    const QString name = outputs().first()[u"name"_s].toString();
+    if (name.isEmpty())
+        return false;
+    toolOutput(doctor, u"kscreen-doctor"_s, {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
+    return waitUntil([&] { return outputs().first()[u"scale"_s].toDouble() == scale; }, 10000);
+}
+
+// Headless, with no clipboard manager and nothing of the caller's desktop: its own runtime
+// folder, which is nobody's when the test is root.
+void Compositor::startSway()
+{
+    m_clients = isolatedEnvironment();
+    const QString runtimeDir = m_files.filePath(u"runtime"_s);
+    QDir().mkpath(runtimeDir);
+    QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!giveToTheUser(runtimeDir)) {
+        m_failure = u"le dossier de sway ne peut être donné à nobody"_s;
+        return;
+    }
+    if (::geteuid() == 0) {
+        QFile::setPermissions(m_files.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ExeOther);
+        m_programBinary = copyForNobody(m_files.filePath(u"nobody"_s), m_clients);
+    }
+    m_clients.insert(u"XDG_RUNTIME_DIR"_s, runtimeDir);
+    const QString config = m_files.filePath(u"sway.conf"_s);
+    QFile(config).open(QIODevice::WriteOnly);
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QProcessEnvironment headless = m_clients;
+    headless.insert(u"WLR_BACKENDS"_s, u"headless"_s);
+    headless.insert(u"WLR_RENDERER"_s, u"pixman"_s);
+    headless.insert(u"WLR_HEADLESS_OUTPUTS"_s, u"1"_s);
+    headless.insert(u"WLR_LIBINPUT_NO_DEVICES"_s, u"1"_s);
+    startProcess(u"sway"_s, {u"--config"_s, config}, headless);
+    const bool up = waitUntil(
+        [&] {
+            const QDir dir(runtimeDir);
+            const QStringList sockets = dir.entryList({u"wayland-*"_s}, QDir::System);
+            const QString socket = sockets.filter(QRegularExpression(u"^wayland-\\d+$"_s)).value(0);
+            const QStringList ipc = dir.entryList({u"sway-ipc.*.sock"_s}, QDir::System);
+            if (socket.isEmpty() || ipc.isEmpty())
+                return false;
+            m_clients.insert(u"WAYLAND_DISPLAY"_s, socket);
+            m_clients.insert(u"SWAYSOCK"_s, dir.filePath(ipc.first()));
+            return true;
+        },
+        startTimeoutMs);
+    if (!up)
+        m_failure = u"sway n'ouvre pas sa socket : "_s + log();
+}

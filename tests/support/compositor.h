@@ -1,0 +1,67 @@
+// A Wayland compositor of the test's own. Weston, mutter and KWin run nested in a Desktop's X
+// server, whose input (xdotool) reaches their clients; sway runs headless, driven by wtype and
+// swaymsg, and as nobody when the test is root, as sway refuses root.
+#pragma once
+
+#include "desktop.h"
+
+enum class CompositorKind { Weston, Mutter, KWin, Sway };
+
+class Compositor
+{
+    Q_DISABLE_COPY_MOVE(Compositor)
+
+public:
+    // The nested output is `outputSize` in device pixels, at `scale` (KWin's only). Mutter and
+    // KWin want a Desktop started with WindowManager::Nested, for its session bus.
+    Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize = {1000, 700},
+               double scale = 1);
+    ~Compositor();
+
+    // Empty once the compositor takes clients; else what went wrong.
+    QString failure() const { return m_failure; }
+    // The last of what the compositor said, for a failure's message.
+    QString log() const;
+    // Where it writes all it says.
+    QString logPath() const { return m_log; }
+
+    // What a client of this compositor's session is given: the Wayland socket, and the X
+    // display of the session where there is one (mutter's XWayland; weston's own X server).
+    QProcessEnvironment clientEnvironment() const { return m_clients; }
+
+    // The program built here, as this compositor's user can run it.
+    QString programBinary() const { return m_programBinary; }
+
+    // Runs a tool as a client, as the compositor's user; what it printed, if it ended well.
+    std::optional<QByteArray> run(const QString &program, const QStringList &arguments,
+                                  int timeoutMs = 20000) const;
+    // Starts a program as a client, as the compositor's user, its output going to the test's.
+    std::unique_ptr<QProcess> start(const QString &program, const QString &workingDirectory,
+                                    const QProcessEnvironment &extra = {}) const;
+    // A folder the compositor's user may write in.
+    bool giveToTheUser(const QString &dir) const;
+
+    // The window of the X server that shows weston's output.
+    QString outputWindow() const { return m_outputWindow; }
+
+private:
+    void startWeston(QSize outputSize);
+    void startMutter(QSize outputSize);
+    void startKWin(QSize outputSize, double scale);
+    void startSway();
+    void startProcess(const QString &program, const QStringList &arguments,
+                      const QProcessEnvironment &environment);
+    bool waitForSocket(const QString &name);
+    bool takeMuttersSession();
+    bool scaleKWinsOutput(double scale);
+
+    CompositorKind m_kind;
+    Desktop *m_desktop;
+    QTemporaryDir m_files;
+    QString m_log = m_files.filePath(QStringLiteral("compositor.log"));
+    QProcess m_process;
+    QProcessEnvironment m_clients;
+    QString m_programBinary;
+    QString m_outputWindow;
+    QString m_failure;
+};

@@ -1,0 +1,187 @@
+#include "session.h"
+
+#include "runningprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The nested compositors' screen; an X session has the whole X server's.
+constexpr QSize nestedOutputSize{1000, 700};
+
+WindowManager windowManagerOf(SessionKind kind)
+{
+    if (kind.wayland)
+        return WindowManager::Nested;
+    return kind.gnome ? WindowManager::Mutter : WindowManager::KWin;
+}
+} // namespace
+
+Session::Session(SessionKind kind) : m_kind(kind), m_desktop(windowManagerOf(kind))
+{
+    m_failure = m_desktop.failure();
+    m_inner = m_desktop.environment();
+    if (!m_failure.isEmpty() || !kind.wayland)
+        return;
+    m_compositor = std::make_unique<Compositor>(
+        kind.gnome ? CompositorKind::Mutter : CompositorKind::KWin, &m_desktop, nestedOutputSize,
+        kind.scale);
+    m_failure = m_compositor->failure();
+    m_inner = m_compositor->clientEnvironment();
+}
+
+QSize Session::outputSize() const
+{
+    return m_kind.wayland ? nestedOutputSize : QSize(1024, 768);
+}
+
+std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory)
+{
+    QProcessEnvironment environment = m_inner;
+    environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    auto program = Desktop::startIn(environment, RunningProgram::builtBinary(), workingDirectory);
+    m_programPid = program->processId();
+    return program;
+}
+
+QRect Session::clientArea()
+{
+    if (m_kind.wayland && !m_kind.gnome)
+        return kwinClientArea();
+    const QString window = m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner);
+    if (window.isEmpty())
+        return {};
+    const QString info =
+        QString::fromLatin1(m_desktop.runIn(m_inner, u"xwininfo"_s, {u"-id"_s, window}));
+    auto field = [&](const QString &name) {
+        return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
+    };
+    return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s),
+            field(u"Width"_s), field(u"Height"_s)};
+}
+
+QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condition)
+{
+    QRect area;
+    waitUntil([&] { return condition(area = clientArea()); }, 10000);
+    return area;
+}
+
+QImage Session::screen()
+{
+    // Compositors draw the pointer into their output, mutter even once it has left: it waits
+    // on the right edge, beside all that is compared.
+    pointTo({outputSize().width() - 1, outputSize().height() / 2});
+    // Mutter fades and zooms windows in, and out of maximised, for a quarter of a second.
+    if (m_kind.gnome)
+        QTest::qWait(700);
+    const QString path = m_files.filePath(u"screen.png"_s);
+    m_desktop.run(u"import"_s, {u"-window"_s, u"root"_s, path});
+    return QImage(path).convertToFormat(QImage::Format_RGB32).copy(QRect({}, outputSize()));
+}
+
+void Session::click(QPoint at, int times)
+{
+    pointTo(at);
+    m_desktop.run(u"xdotool"_s, {u"click"_s, u"--repeat"_s, QString::number(times), u"--delay"_s,
+                                 u"80"_s, u"1"_s});
+}
+
+void Session::drag(QPoint from, QPoint to)
+{
+    pointTo(from);
+    m_desktop.run(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+    for (int step = 1; step <= 5; ++step)
+        pointTo(from + (to - from) * step / 5);
+    m_desktop.run(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+}
+
+QByteArray Session::clipboard()
+{
+    return m_kind.wayland
+               ? m_desktop.runIn(m_inner, u"wl-paste"_s, {u"--no-newline"_s})
+               : m_desktop.runIn(m_inner, u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+}
+
+void Session::keys(const QStringList &keys)
+{
+    m_desktop.run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"80"_s} + keys);
+}
+
+QPoint Session::titleBar(const QRect &client) const
+{
+    return client.topLeft() + QPoint(int(60 * m_kind.scale), -int(12 * m_kind.scale));
+}
+
+std::optional<QPoint> Session::maximiseButton(const QRect &client) const
+{
+    // GNOME's title bars have only a close button; Breeze's are minimise, maximise, close.
+    if (m_kind.gnome)
+        return std::nullopt;
+    return client.topRight() + QPoint(-int(49 * m_kind.scale), -int(19 * m_kind.scale));
+}
+
+QString Session::maximiseKey() const
+{
+    return m_kind.gnome ? u"super+Up"_s : u"super+Prior"_s;
+}
+
+QString Session::restoreKey() const
+{
+    return m_kind.gnome ? u"super+Down"_s : u"super+Prior"_s;
+}
+
+void Session::pointTo(QPoint at)
+{
+    m_desktop.run(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y())});
+}
+
+// KWin tells where its windows are to a script of its own, which prints it in its log.
+QRect Session::kwinClientArea()
+{
+    const QString script = m_files.filePath(u"where.js"_s);
+    QFile file(script);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // KWin 6 calls the list windowList(), KWin 5 clientList().
+    file.write(uR"(const windows = workspace.windowList ? workspace.windowList()
+                                         : workspace.clientList();
+for (const w of windows)
+    if (w.pid == %1)
+        print('algaradix-at', w.bufferGeometry.x, w.bufferGeometry.y,
+              w.bufferGeometry.width, w.bufferGeometry.height);
+print('algaradix-done');
+)"_s.arg(m_programPid)
+                   .toUtf8());
+    file.close();
+    auto call = [&](const QString &method, const QStringList &arguments) {
+        m_desktop.run(u"dbus-send"_s, QStringList{u"--session"_s, u"--print-reply"_s,
+                                                  u"--dest=org.kde.KWin"_s, u"/Scripting"_s,
+                                                  u"org.kde.kwin.Scripting."_s + method} +
+                                          arguments);
+    };
+    QFile log(m_compositor->logPath());
+    log.open(QIODevice::ReadOnly);
+    const qint64 before = log.size();
+    call(u"unloadScript"_s, {u"string:where"_s});
+    call(u"loadScript"_s, {u"string:"_s + script, u"string:where"_s});
+    call(u"start"_s, {});
+    QByteArray said;
+    waitUntil(
+        [&] {
+            log.seek(before);
+            said = log.readAll();
+            return said.contains("algaradix-done");
+        },
+        5000);
+    const auto match = QRegularExpression(u"algaradix-at (\\S+) (\\S+) (\\S+) (\\S+)"_s)
+                           .match(QString::fromLatin1(said));
+    if (!match.hasMatch())
+        return {};
+    auto device = [&](int index) { return qRound(match.captured(index).toDouble() * m_kind.scale); };
+    return {device(1), device(2), device(3), device(4)};
+}

@@ -1,0 +1,65 @@
+// GNOME's and KDE's desktops as a user meets them: mutter or KWin managing an X server, or
+// running it as a nested Wayland session, with where the program's window is, a picture of the
+// screen, and the user's keyboard and mouse.
+#pragma once
+
+#include "compositor.h"
+
+#include <QImage>
+#include <QRect>
+
+struct SessionKind
+{
+    bool gnome;
+    bool wayland;
+    double scale;
+};
+
+class Session
+{
+    Q_DISABLE_COPY_MOVE(Session)
+
+public:
+    explicit Session(SessionKind kind);
+
+    QString failure() const { return m_failure; }
+    // What the compositor said, for a failure's message.
+    QString compositorLog() const { return m_compositor ? m_compositor->log() : QString(); }
+    QSize outputSize() const;
+
+    // The program, in the environment the desktop's own login gives it, Qt left to choose.
+    std::unique_ptr<QProcess> startProgram(const QString &workingDirectory);
+
+    // The program's client area in the screen's pixels; empty while it does not show.
+    QRect clientArea();
+    QRect waitForClientArea(const std::function<bool(const QRect &)> &condition);
+
+    QImage screen();
+    void click(QPoint at, int times = 1);
+    void drag(QPoint from, QPoint to);
+    // What another program of the session would paste: a Wayland one where the session is
+    // Wayland, across the compositor's bridge when the window is XWayland's.
+    QByteArray clipboard();
+    void keys(const QStringList &keys);
+
+    // Seen from the window's own pixels: where its title bar takes a double-click, and where
+    // the maximise button lies, if there is one.
+    QPoint titleBar(const QRect &client) const;
+    std::optional<QPoint> maximiseButton(const QRect &client) const;
+    // GNOME's keys, and KDE's, which toggles.
+    QString maximiseKey() const;
+    QString restoreKey() const;
+
+private:
+    void pointTo(QPoint at);
+    QRect kwinClientArea();
+
+    SessionKind m_kind;
+    Desktop m_desktop;
+    std::unique_ptr<Compositor> m_compositor;
+    QTemporaryDir m_files;
+    // Where the program and the tools of the session run.
+    QProcessEnvironment m_inner;
+    qint64 m_programPid = 0;
+    QString m_failure;
+};
