@@ -1,22 +1,8 @@
-#include "generator/composition.h"
-#include "generator/wordtables.h"
+#include "support/workedexample.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-using Draws = std::array<int, 14>;
-
-// The insult that the given entry index of each draw, in drawing order, gives.
-Tvanne insultOf(const Draws &indexes)
-{
-    Tvanne vanne;
-    for (std::size_t i = 0; i < drawOrder.size(); ++i)
-        vanne.*drawOrder[i].slot = builtInWordTables()[drawOrder[i].table].at(indexes[i]);
-    return vanne;
-}
-} // namespace
 
 class TestComposition : public QObject
 {

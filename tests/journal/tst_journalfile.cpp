@@ -1,5 +1,6 @@
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
+#include "support/files.h"
 #include "support/journalbytes.h"
 #include "support/workedexample.h"
 
@@ -19,12 +20,6 @@ void save(const JournalFile &journal, const Tvanne &vanne)
 {
     for (const QString &line : journalEntry(vanne))
         journal.appendLine(line);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
 }
 
 QByteArrayList sortedLines(const QByteArray &bytes)
@@ -120,7 +115,7 @@ private slots:
     void firstSave_writesBannerThenEntry_byteForByte()
     {
         save(JournalFile(journalPath()), workedExample());
-        const QByteArray bytes = contentOf(journalPath());
+        const QByteArray bytes = contentOf(journalPath()).value_or(QByteArray());
         QVERIFY(bytes.startsWith("     ********************************************\r\n"));
         QCOMPARE(bytes.count("\r\n"), 29);
         QCOMPARE(bytes.count('\n'), 29);
@@ -165,41 +160,41 @@ private slots:
         QTest::addColumn<FaultStep>("mend");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QByteArray>("afterFailure"); // null where the journal is no file to read
+        QTest::addColumn<std::optional<QByteArray>>("afterFailure");
         QTest::addColumn<QByteArray>("afterMend");
         const QStringList unprivileged{u"--unprivileged"_s};
         const QByteArray fresh = bannerBytes() + workedExampleEntryBytes;
-        const QByteArray absent = "<absent>";
+        const std::optional<QByteArray> noFile;
         QTest::newRow("read-only journal")
             << FaultStep([](const JournalPlace &place) {
                    return writeJournal(place, earlier) && setMode(place.journal, 0444) &&
                           setMode(place.folder, 0777);
                })
             << FaultStep([](const JournalPlace &place) { return setMode(place.journal, 0666); })
-            << unprivileged << u"Accès au fichier refusé"_s << earlier
+            << unprivileged << u"Accès au fichier refusé"_s << std::optional(earlier)
             << earlier + workedExampleEntryBytes;
         QTest::newRow("directory where no file may be created")
             << FaultStep([](const JournalPlace &place) { return setMode(place.folder, 0555); })
             << FaultStep([](const JournalPlace &place) { return setMode(place.folder, 0777); })
-            << unprivileged << u"Accès au fichier refusé"_s << absent << fresh;
+            << unprivileged << u"Accès au fichier refusé"_s << noFile << fresh;
         QTest::newRow("directory named Insultes.txt")
             << FaultStep([](const JournalPlace &place) { return QDir().mkdir(place.journal); })
             << FaultStep([](const JournalPlace &place) { return QDir().rmdir(place.journal); })
-            << QStringList() << u"Accès au fichier refusé"_s << absent << fresh;
+            << QStringList() << u"Accès au fichier refusé"_s << noFile << fresh;
         QTest::newRow("too many open files")
             << FaultStep(nothingToDo) << FaultStep(nothingToDo)
-            << QStringList{u"--max-open-files"_s} << u"Trop de fichiers ouverts"_s << absent
+            << QStringList{u"--max-open-files"_s} << u"Trop de fichiers ouverts"_s << noFile
             << fresh;
         QTest::newRow("full disk")
             << FaultStep([](const JournalPlace &place) {
                    return QFile::link(u"/dev/full"_s, place.journal);
                })
-            << FaultStep(removeJournal) << QStringList() << u"Erreur E/S 28"_s << QByteArray()
+            << FaultStep(removeJournal) << QStringList() << u"Erreur E/S 28"_s << noFile
             << fresh;
         // No partial banner: the journal appears only once its banner and first line are whole.
         QTest::newRow("file-size limit in the banner")
             << FaultStep(nothingToDo) << FaultStep(nothingToDo)
-            << QStringList{u"--max-file-size"_s, u"120"_s} << u"Erreur E/S 27"_s << absent
+            << QStringList{u"--max-file-size"_s, u"120"_s} << u"Erreur E/S 27"_s << noFile
             << fresh;
         // The second line passes the limit half-way: what of it got in is taken back.
         QTest::newRow("file-size limit in a line")
@@ -207,26 +202,26 @@ private slots:
             << FaultStep(nothingToDo)
             << QStringList{u"--max-file-size"_s,
                            QString::number(earlier.size() + firstEntryLine.size() + 14)}
-            << u"Erreur E/S 27"_s << earlier + firstEntryLine
+            << u"Erreur E/S 27"_s << std::optional(earlier + firstEntryLine)
             << earlier + firstEntryLine + workedExampleEntryBytes;
         QTest::newRow("journal vanished: link to nothing")
             << FaultStep([](const JournalPlace &place) {
                    return QFile::link(place.folder + u"/nulle-part.txt"_s, place.journal);
                })
-            << FaultStep(removeJournal) << QStringList() << u"Fichier introuvable"_s << absent
+            << FaultStep(removeJournal) << QStringList() << u"Fichier introuvable"_s << noFile
             << fresh;
         QTest::newRow("invalid name: link loop")
             << FaultStep([](const JournalPlace &place) {
                    return QFile::link(place.journal, place.journal);
                })
             << FaultStep(removeJournal) << QStringList() << u"Nom de fichier incorrect"_s
-            << absent << fresh;
+            << noFile << fresh;
         // ENXIO: opening it does not wait for a reader that never comes.
         QTest::newRow("FIFO without reader")
             << FaultStep([](const JournalPlace &place) {
                    return ::mkfifo(QFile::encodeName(place.journal), 0666) == 0;
                })
-            << FaultStep(removeJournal) << QStringList() << u"Erreur E/S 6"_s << QByteArray()
+            << FaultStep(removeJournal) << QStringList() << u"Erreur E/S 6"_s << noFile
             << fresh;
     }
 
@@ -236,14 +231,13 @@ private slots:
         QFETCH(FaultStep, mend);
         QFETCH(QStringList, options);
         QFETCH(QString, message);
-        QFETCH(QByteArray, afterFailure);
+        QFETCH(std::optional<QByteArray>, afterFailure);
         QFETCH(QByteArray, afterMend);
         const JournalPlace place{journalPath(), dir->path()};
 
         QVERIFY(plant(place));
         QCOMPARE(probeSave(options), QStringList({message, u"no-fd-left"_s}));
-        if (!afterFailure.isNull())
-            QCOMPARE(contentOf(journalPath()), afterFailure);
+        QCOMPARE(contentOf(journalPath()), afterFailure);
 
         QVERIFY(mend(place));
         QCOMPARE(probeSave(options.contains(u"--unprivileged"_s) ? options : QStringList()),
@@ -337,7 +331,8 @@ private slots:
                 QCOMPARE(probe.readAllStandardOutput(), QByteArray("ok\nno-fd-left\n"));
             }
             // Each line is written on its own, so the two programs' entries may interleave.
-            const QByteArray journal = contentOf(shared.filePath(u"Insultes.txt"_s));
+            const QByteArray journal =
+                contentOf(shared.filePath(u"Insultes.txt"_s)).value_or(QByteArray());
             QVERIFY(journal.startsWith(bannerBytes()));
             QCOMPARE(sortedLines(journal.mid(bannerBytes().size())),
                      sortedLines(workedExampleEntryBytes.repeated(2 * saves)));

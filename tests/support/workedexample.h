@@ -1,16 +1,24 @@
-// The insult drawn with the entries 4, 2, 0, 0, 2, 3, 3, 5, 1, 9, 2, 9, 6 and 15.
+// Insults drawn by hand: the one the given entries give, and the worked example.
 #pragma once
 
 #include "generator/composition.h"
 #include "generator/wordtables.h"
 
-inline Tvanne workedExample()
+using Draws = std::array<int, 14>;
+
+// The insult that the given entry index of each draw, in drawing order, gives.
+inline Tvanne insultOf(const Draws &indexes)
 {
-    constexpr std::array<int, 14> indexes{4, 2, 0, 0, 2, 3, 3, 5, 1, 9, 2, 9, 6, 15};
     Tvanne vanne;
     for (std::size_t i = 0; i < drawOrder.size(); ++i)
         vanne.*drawOrder[i].slot = builtInWordTables()[drawOrder[i].table].at(indexes[i]);
     return vanne;
+}
+
+// The insult drawn with the entries 4, 2, 0, 0, 2, 3, 3, 5, 1, 9, 2, 9, 6 and 15.
+inline Tvanne workedExample()
+{
+    return insultOf({4, 2, 0, 0, 2, 3, 3, 5, 1, 9, 2, 9, 6, 15});
 }
 
 // Its nine journal lines as Windows-1252 bytes, each ended by CR LF.

@@ -1,4 +1,5 @@
 #include "support/widgettestmain.h"
+#include "support/windowcontrols.h"
 
 #include "generator/composition.h"
 #include "ui/generateur.h"
@@ -27,15 +28,8 @@ class TestMainWindow : public QObject
     std::unique_ptr<TForm1> form;
     QTemporaryDir workDir; // where the copy command's journal goes
 
-    template <class T = QWidget> T *control(const QString &name) const
-    {
-        auto *found = form->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QPlainTextEdit *memo() const { return control<QPlainTextEdit>(u"Memo1"_s); }
-    QPushButton *button(const QString &name) const { return control<QPushButton>(name); }
+    QPlainTextEdit *memo() const { return controlOf<QPlainTextEdit>(*form, u"Memo1"_s); }
+    QPushButton *button(const QString &name) const { return controlOf<QPushButton>(*form, name); }
 
 private slots:
     void initTestCase() { QVERIFY(QDir::setCurrent(workDir.path())); }
@@ -89,7 +83,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QSize, tolerance);
-        const QRect actual = control(name)->geometry();
+        const QRect actual = controlOf(*form, name)->geometry();
         QCOMPARE(actual.topLeft(), geometry.topLeft());
         QVERIFY2(qAbs(actual.width() - geometry.width()) <= tolerance.width() &&
                      qAbs(actual.height() - geometry.height()) <= tolerance.height(),
@@ -137,7 +131,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QString, toolTip);
-        QWidget *widget = control(name);
+        QWidget *widget = controlOf(*form, name);
         if (auto *label = qobject_cast<QLabel *>(widget))
             QCOMPARE(label->text(), text);
         else
@@ -149,15 +143,15 @@ private slots:
     {
         const QColor lightText = QPalette().color(QPalette::Base);
         for (const QString &name : {u"Label1"_s, u"Label3"_s, u"Label8"_s, u"Label9"_s}) {
-            const auto *label = control<QLabel>(name);
+            const auto *label = controlOf<QLabel>(*form, name);
             QCOMPARE(QFontInfo(label->font()).family(), u"MS Sans Serif"_s);
             QCOMPARE(label->font().pixelSize(), 11);
             QCOMPARE(label->palette().color(QPalette::WindowText), lightText);
         }
-        QVERIFY(control(u"Label9"_s)->autoFillBackground());
-        QVERIFY(!control(u"Label1"_s)->autoFillBackground());
+        QVERIFY(controlOf(*form, u"Label9"_s)->autoFillBackground());
+        QVERIFY(!controlOf(*form, u"Label1"_s)->autoFillBackground());
 
-        const auto *title = control<QLabel>(u"lblTitre"_s);
+        const auto *title = controlOf<QLabel>(*form, u"lblTitre"_s);
         QCOMPARE(title->font().pixelSize(), 20);
         QCOMPARE(title->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(QFontInfo(title->font()).family(), QFontInfo(QFont(u"Comic Sans MS"_s)).family());
@@ -311,7 +305,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, effect);
-        QWidget *target = control(focus);
+        QWidget *target = controlOf(*form, focus);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 

@@ -2,6 +2,7 @@
 // by a file of the offscreen platform's. Everything grows by one factor, the text box's font with
 // the rest, and the window's icon comes in the screen's pixels.
 #include "support/widgettestmain.h"
+#include "support/windowcontrols.h"
 
 #include "ui/generateur.h"
 #include "ui/windowdesign.h"
@@ -22,13 +23,6 @@ class TestScaledWindow : public QObject
     QTemporaryDir workDir;
     qreal factor = 0;
 
-    template <class T = QWidget> T *control(const QString &name) const
-    {
-        auto *found = form->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
 
     int scaled(int designed) const { return qRound(designed * factor); }
 
@@ -53,22 +47,22 @@ private slots:
     void layout_andFonts_growByOneFactor()
     {
         QCOMPARE(form->size(), QSize(scaled(506), scaled(376)));
-        QCOMPARE(control(u"Memo1"_s)->geometry(),
+        QCOMPARE(controlOf(*form, u"Memo1"_s)->geometry(),
                  QRect(scaled(16), scaled(200), scaled(473), scaled(137)));
-        QCOMPARE(control(u"btnQuitter"_s)->geometry(),
+        QCOMPARE(controlOf(*form, u"btnQuitter"_s)->geometry(),
                  QRect(scaled(384), scaled(344), scaled(75), scaled(25)));
-        QCOMPARE(control(u"Label3"_s)->pos(), QPoint(scaled(24), scaled(96)));
+        QCOMPARE(controlOf(*form, u"Label3"_s)->pos(), QPoint(scaled(24), scaled(96)));
 
-        control<QPushButton>(u"btnGeneration"_s)->click();
-        QCOMPARE(control(u"Memo1"_s)->font().pixelSize(), scaled(15));
-        QCOMPARE(control(u"lblTitre"_s)->font().pixelSize(), scaled(20));
+        controlOf<QPushButton>(*form, u"btnGeneration"_s)->click();
+        QCOMPARE(controlOf(*form, u"Memo1"_s)->font().pixelSize(), scaled(15));
+        QCOMPARE(controlOf(*form, u"lblTitre"_s)->font().pixelSize(), scaled(20));
     }
 
     // Labels size themselves to their text; every other control takes its designed size too.
     void everyControl_growsByTheFactor()
     {
         for (const ControlDesign &design : windowDesign()) {
-            const QRect geometry = control(design.name)->geometry();
+            const QRect geometry = controlOf(*form, design.name)->geometry();
             const QRect expected(scaled(design.geometry.x()), scaled(design.geometry.y()),
                                  scaled(design.geometry.width()), scaled(design.geometry.height()));
             QVERIFY2(design.kind == ControlKind::Label ? geometry.topLeft() == expected.topLeft()

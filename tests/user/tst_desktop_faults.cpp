@@ -1,6 +1,7 @@
 // The real program's journal against faults of the system around it: another copy saving at the
 // same time, a full disk, a file-size limit, no descriptors left, a disk that fails to sync, a FIFO
 // in the journal's place.
+#include "support/files.h"
 #include "support/runningprogram.h"
 
 #include <QDir>
@@ -20,10 +21,10 @@ const QByteArray bannerBorder = "     " + QByteArray(44, '*') + "\r\n";
 const QByteArray separator = QByteArray(55, '*') + "\r\n";
 constexpr int bannerSize = 20;
 
-QByteArray contentOf(const QString &path)
+// What the journal holds: nothing yet where there is none.
+QByteArray journalContent(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return contentOf(path).value_or(QByteArray());
 }
 
 // The journal's lines, each with its CR LF; a last piece without one stays as it is.
@@ -98,7 +99,7 @@ class TestDesktopFaults : public QObject
 
     static void verifyJournal(const QString &path, int saves)
     {
-        const QByteArrayList lines = linesOf(contentOf(path));
+        const QByteArrayList lines = linesOf(journalContent(path));
         QVERIFY(lines.size() >= bannerSize);
         QCOMPARE(lines.first(), bannerBorder);
         QCOMPARE(lines[15], bannerBorder);
@@ -137,7 +138,7 @@ private slots:
             }
             const QString journal = QDir(shared.path()).filePath(u"Insultes.txt"_s);
             QVERIFY(waitUntil(
-                [&] { return linesOf(contentOf(journal)).size() == bannerSize + 18 * savesEach; },
+                [&] { return linesOf(journalContent(journal)).size() == bannerSize + 18 * savesEach; },
                 5000));
             verifyJournal(journal, 2 * savesEach);
         }
@@ -173,14 +174,14 @@ private slots:
         QVERIFY(!program.window().isEmpty());
         desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
         QCOMPARE(program.errorBoxText(), u"Erreur E/S 28."_s);
-        QCOMPARE(contentOf(journal), earlier);
+        QCOMPARE(journalContent(journal), earlier);
 
         QVERIFY(QFile::remove(filler));
         desktop->keys(program.window(), {u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return contentOf(journal).size() > earlier.size() + 100; }, 5000));
+        QVERIFY(waitUntil([&] { return journalContent(journal).size() > earlier.size() + 100; }, 5000));
         QVERIFY(waitUntil(
-            [&] { return linesOf(contentOf(journal).mid(earlier.size())).size() == 9; }, 5000));
-        const QByteArray now = contentOf(journal);
+            [&] { return linesOf(journalContent(journal).mid(earlier.size())).size() == 9; }, 5000));
+        const QByteArray now = journalContent(journal);
         QVERIFY(now.startsWith(earlier));
         verifyWholeEntries(linesOf(now.mid(earlier.size())), 1);
         QVERIFY(answers(program));
@@ -192,15 +193,15 @@ private slots:
         QVERIFY(!program.window().isEmpty());
         const QString journal = program.filePath(u"Insultes.txt"_s);
         desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return linesOf(contentOf(journal)).size() == 29; }, 5000));
+        QVERIFY(waitUntil([&] { return linesOf(journalContent(journal)).size() == 29; }, 5000));
         // Room for a few more lines, not for a whole entry.
-        const rlim_t limit = contentOf(journal).size() + 100;
+        const rlim_t limit = journalContent(journal).size() + 100;
         QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, limit));
         desktop->keys(program.window(), {u"alt+c"_s});
         QCOMPARE(program.errorBoxText(), u"Erreur E/S 27."_s);
         QVERIFY(answers(program));
 
-        const QByteArray afterFailure = contentOf(journal);
+        const QByteArray afterFailure = journalContent(journal);
         QVERIFY(afterFailure.size() <= qsizetype(limit));
         QVERIFY(afterFailure.endsWith("\r\n"));
         const QByteArrayList lines = linesOf(afterFailure);
@@ -209,7 +210,7 @@ private slots:
 
         QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, RLIM_INFINITY));
         desktop->keys(program.window(), {u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return linesOf(contentOf(journal)).size() == lines.size() + 9; },
+        QVERIFY(waitUntil([&] { return linesOf(journalContent(journal)).size() == lines.size() + 9; },
                           5000));
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
@@ -246,7 +247,7 @@ private slots:
         QVERIFY(setLimit(pid, RLIMIT_NOFILE, 1024));
         desktop->keys(program.window(), {u"alt+c"_s});
         QVERIFY(waitUntil(
-            [&] { return linesOf(contentOf(program.filePath(u"Insultes.txt"_s))).size() == 29; },
+            [&] { return linesOf(journalContent(program.filePath(u"Insultes.txt"_s))).size() == 29; },
             5000));
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
         desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
         QCOMPARE(program.errorBoxText(), u"Erreur E/S 5."_s);
-        verifyWholeEntries(linesOf(contentOf(journal)), 1);
+        verifyWholeEntries(linesOf(journalContent(journal)), 1);
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }
