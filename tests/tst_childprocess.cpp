@@ -43,10 +43,11 @@ private slots:
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<bool>("exited");
         QTest::addColumn<int>("code");
-        QTest::newRow("success") << QByteArray("exit 0") << true << 0;
-        QTest::newRow("failure") << QByteArray("exit 3") << true << 3;
-        QTest::newRow("ended before being watched") << QByteArray("exit 4") << true << 4;
-        QTest::newRow("killed") << QByteArray("kill -TERM $$") << false << int(SIGTERM);
+        QTest::addColumn<bool>("endsBeforeWatched");
+        QTest::newRow("success") << QByteArray("exit 0") << true << 0 << false;
+        QTest::newRow("failure") << QByteArray("exit 3") << true << 3 << false;
+        QTest::newRow("ended before being watched") << QByteArray("exit 4") << true << 4 << true;
+        QTest::newRow("killed") << QByteArray("kill -TERM $$") << false << int(SIGTERM) << false;
     }
 
     void endedChild_isReaped_andItsStatusGiven()
@@ -54,8 +55,9 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(bool, exited);
         QFETCH(int, code);
+        QFETCH(bool, endsBeforeWatched);
         const pid_t pid = startShell(script);
-        if (QByteArray(QTest::currentDataTag()) == "ended before being watched")
+        if (endsBeforeWatched)
             QTest::qWait(300);
         QObject context;
         std::optional<int> status;

@@ -21,6 +21,13 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// What a key does to the window.
+enum class KeyEffect { Generates, Types, Quits, Nothing };
+} // namespace
+
+Q_DECLARE_METATYPE(KeyEffect)
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -265,38 +272,38 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("effect");
+        QTest::addColumn<KeyEffect>("effect");
         const int none = Qt::NoModifier;
         const int alt = Qt::AltModifier;
         const int shift = Qt::ShiftModifier;
         QTest::newRow("Alt+G on a button")
-            << u"btnQuitter"_s << int(Qt::Key_G) << alt << u"generates"_s;
-        QTest::newRow("Alt+G in the box") << u"Memo1"_s << int(Qt::Key_G) << alt << u"generates"_s;
-        QTest::newRow("g on a button") << u"btnGo"_s << int(Qt::Key_G) << none << u"generates"_s;
+            << u"btnQuitter"_s << int(Qt::Key_G) << alt << KeyEffect::Generates;
+        QTest::newRow("Alt+G in the box") << u"Memo1"_s << int(Qt::Key_G) << alt << KeyEffect::Generates;
+        QTest::newRow("g on a button") << u"btnGo"_s << int(Qt::Key_G) << none << KeyEffect::Generates;
         QTest::newRow("G on a button")
-            << u"btnGeneration"_s << int(Qt::Key_G) << shift << u"generates"_s;
-        QTest::newRow("g in the box") << u"Memo1"_s << int(Qt::Key_G) << none << u"types"_s;
+            << u"btnGeneration"_s << int(Qt::Key_G) << shift << KeyEffect::Generates;
+        QTest::newRow("g in the box") << u"Memo1"_s << int(Qt::Key_G) << none << KeyEffect::Types;
         QTest::newRow("Enter") << u"btnGeneration"_s << int(Qt::Key_Return) << none
-                               << u"generates"_s;
+                               << KeyEffect::Generates;
         QTest::newRow("keypad Enter") << u"btnGeneration"_s << int(Qt::Key_Enter)
-                                      << int(Qt::KeypadModifier) << u"generates"_s;
+                                      << int(Qt::KeypadModifier) << KeyEffect::Generates;
         QTest::newRow("Space") << u"btnGeneration"_s << int(Qt::Key_Space) << none
-                               << u"generates"_s;
+                               << KeyEffect::Generates;
         QTest::newRow("Enter on Quitter")
-            << u"btnQuitter"_s << int(Qt::Key_Return) << none << u"quits"_s;
+            << u"btnQuitter"_s << int(Qt::Key_Return) << none << KeyEffect::Quits;
         QTest::newRow("Escape") << u"btnGeneration"_s << int(Qt::Key_Escape) << none
-                                << u"nothing"_s;
+                                << KeyEffect::Nothing;
         QTest::newRow("Alt+C while disabled")
-            << u"btnGeneration"_s << int(Qt::Key_C) << alt << u"nothing"_s;
+            << u"btnGeneration"_s << int(Qt::Key_C) << alt << KeyEffect::Nothing;
         QTest::newRow("c while disabled")
-            << u"btnGeneration"_s << int(Qt::Key_C) << none << u"nothing"_s;
-        QTest::newRow("Alt+Q in the box") << u"Memo1"_s << int(Qt::Key_Q) << alt << u"quits"_s;
+            << u"btnGeneration"_s << int(Qt::Key_C) << none << KeyEffect::Nothing;
+        QTest::newRow("Alt+Q in the box") << u"Memo1"_s << int(Qt::Key_Q) << alt << KeyEffect::Quits;
         QTest::newRow("q on a button")
-            << u"btnGeneration"_s << int(Qt::Key_Q) << none << u"quits"_s;
-        QTest::newRow("Q on a button") << u"btnGo"_s << int(Qt::Key_Q) << shift << u"quits"_s;
-        QTest::newRow("q in the box") << u"Memo1"_s << int(Qt::Key_Q) << none << u"types"_s;
+            << u"btnGeneration"_s << int(Qt::Key_Q) << none << KeyEffect::Quits;
+        QTest::newRow("Q on a button") << u"btnGo"_s << int(Qt::Key_Q) << shift << KeyEffect::Quits;
+        QTest::newRow("q in the box") << u"Memo1"_s << int(Qt::Key_Q) << none << KeyEffect::Types;
         QTest::newRow("Ctrl+Q") << u"btnGeneration"_s << int(Qt::Key_Q) << int(Qt::ControlModifier)
-                                << u"nothing"_s;
+                                << KeyEffect::Nothing;
     }
 
     void keys()
@@ -304,15 +311,15 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        QFETCH(QString, effect);
+        QFETCH(KeyEffect, effect);
         QWidget *target = controlOf(*form, focus);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-        QCOMPARE(form->isVisible(), effect != u"quits"_s);
-        QCOMPARE(memo()->toPlainText().isEmpty(), effect == u"nothing"_s || effect == u"quits"_s);
-        QCOMPARE(button(u"btnCopier"_s)->isEnabled(), effect == u"generates"_s);
-        if (effect == u"types"_s)
+        QCOMPARE(form->isVisible(), effect != KeyEffect::Quits);
+        QCOMPARE(memo()->toPlainText().isEmpty(), effect == KeyEffect::Nothing || effect == KeyEffect::Quits);
+        QCOMPARE(button(u"btnCopier"_s)->isEnabled(), effect == KeyEffect::Generates);
+        if (effect == KeyEffect::Types)
             QCOMPARE(memo()->toPlainText().size(), 1);
     }
 

@@ -5,6 +5,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// A screen as Qt describes it.
+struct Screen
+{
+    qreal devicePixelRatio;
+    qreal dpi;
+};
+
+constexpr InstalledFonts everyFont{.msSansSerif = true, .pixelStrikes = true};
+constexpr InstalledFonts noSquares{.msSansSerif = true, .pixelStrikes = false};
+constexpr InstalledFonts noFontsWine{.msSansSerif = false, .pixelStrikes = true};
+constexpr InstalledFonts neither{.msSansSerif = false, .pixelStrikes = false};
+} // namespace
+
+Q_DECLARE_METATYPE(Screen)
+Q_DECLARE_METATYPE(InstalledFonts)
+Q_DECLARE_METATYPE(WindowLook)
+
 class TestWindowLook : public QObject
 {
     Q_OBJECT
@@ -12,77 +30,83 @@ class TestWindowLook : public QObject
 private slots:
     void windowLook_data()
     {
-        QTest::addColumn<qreal>("devicePixelRatio");
-        QTest::addColumn<qreal>("dpi");
-        QTest::addColumn<bool>("msSansSerif");
-        QTest::addColumn<bool>("pixelStrikes");
-        QTest::addColumn<qreal>("factor");
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<int>("pixelSize");
-        QTest::addColumn<int>("strike");
-        QTest::addColumn<bool>("substitute");
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<InstalledFonts>("installed");
+        QTest::addColumn<WindowLook>("expected");
         const QString msSansSerif = u"MS Sans Serif"_s;
         const QString pixels13 = u"Algaradix Pixels 13"_s;
         const QString sans = u"Sans Serif"_s;
 
         // Every font there: a strike of MS Sans Serif where one fits, its squares elsewhere.
-        QTest::newRow("96 dpi") << 1.0 << 96.0 << true << true << 1.0 << msSansSerif << 11 << 0
-                                << false;
+        QTest::newRow("96 dpi") << Screen{1, 96} << everyFont
+                                << WindowLook{.factor = 1, .family = msSansSerif, .pixelSize = 11};
         QTest::newRow("120 dpi: the 16-pixel strike")
-            << 1.0 << 120.0 << true << true << 16.0 / 13 << u"Algaradix Pixels 16"_s << 16 << 16
-            << false;
+            << Screen{1, 120} << everyFont
+            << WindowLook{.factor = 16.0 / 13,
+                          .family = u"Algaradix Pixels 16"_s,
+                          .pixelSize = 16,
+                          .strike = 16};
         QTest::newRow("144 dpi: the 20-pixel strike")
-            << 1.0 << 144.0 << true << true << 20.0 / 13 << u"Algaradix Pixels 20"_s << 20 << 20
-            << false;
+            << Screen{1, 144} << everyFont
+            << WindowLook{.factor = 20.0 / 13,
+                          .family = u"Algaradix Pixels 20"_s,
+                          .pixelSize = 20,
+                          .strike = 20};
         QTest::newRow("192 dpi unscaled: no strike fits")
-            << 1.0 << 192.0 << true << true << 2.0 << pixels13 << 26 << 13 << false;
-        QTest::newRow("x1.5") << 1.5 << 96.0 << true << true << 1.0 << pixels13 << 13 << 13
-                              << false;
-        QTest::newRow("x2") << 2.0 << 96.0 << true << true << 1.0 << pixels13 << 13 << 13 << false;
-        QTest::newRow("x3") << 3.0 << 96.0 << true << true << 1.0 << pixels13 << 13 << 13 << false;
+            << Screen{1, 192} << everyFont
+            << WindowLook{.factor = 2, .family = pixels13, .pixelSize = 26, .strike = 13};
+        for (const qreal ratio : {1.5, 2.0, 3.0}) {
+            QTest::addRow("x%g", ratio)
+                << Screen{ratio, 96} << everyFont
+                << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13, .strike = 13};
+        }
         QTest::newRow("x2 at 120 dpi")
-            << 2.0 << 120.0 << true << true << 1.25 << pixels13 << 16 << 13 << false;
+            << Screen{2, 120} << everyFont
+            << WindowLook{.factor = 1.25, .family = pixels13, .pixelSize = 16, .strike = 13};
 
         // Without the squares: MS Sans Serif's own 13-pixel strike, else a substitute.
         QTest::newRow("96 dpi, no squares")
-            << 1.0 << 96.0 << true << false << 1.0 << msSansSerif << 11 << 0 << false;
+            << Screen{1, 96} << noSquares
+            << WindowLook{.factor = 1, .family = msSansSerif, .pixelSize = 11};
         QTest::newRow("120 dpi, no squares")
-            << 1.0 << 120.0 << true << false << 1.25 << sans << 14 << 0 << true;
+            << Screen{1, 120} << noSquares
+            << WindowLook{.factor = 1.25, .family = sans, .pixelSize = 14, .substitute = true};
         QTest::newRow("144 dpi, no squares")
-            << 1.0 << 144.0 << true << false << 1.5 << sans << 17 << 0 << true;
+            << Screen{1, 144} << noSquares
+            << WindowLook{.factor = 1.5, .family = sans, .pixelSize = 17, .substitute = true};
         QTest::newRow("x2, no squares")
-            << 2.0 << 96.0 << true << false << 1.0 << sans << 11 << 0 << true;
+            << Screen{2, 96} << noSquares
+            << WindowLook{.factor = 1, .family = sans, .pixelSize = 11, .substitute = true};
 
         // Without fonts-wine: the squares at every resolution, else a substitute.
         QTest::newRow("96 dpi, no fonts-wine")
-            << 1.0 << 96.0 << false << true << 1.0 << pixels13 << 13 << 13 << false;
+            << Screen{1, 96} << noFontsWine
+            << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13, .strike = 13};
         QTest::newRow("144 dpi, no fonts-wine")
-            << 1.0 << 144.0 << false << true << 1.5 << pixels13 << 20 << 13 << false;
+            << Screen{1, 144} << noFontsWine
+            << WindowLook{.factor = 1.5, .family = pixels13, .pixelSize = 20, .strike = 13};
         QTest::newRow("x3, no fonts-wine")
-            << 3.0 << 96.0 << false << true << 1.0 << pixels13 << 13 << 13 << false;
+            << Screen{3, 96} << noFontsWine
+            << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13, .strike = 13};
         QTest::newRow("96 dpi, neither")
-            << 1.0 << 96.0 << false << false << 1.0 << sans << 11 << 0 << true;
+            << Screen{1, 96} << neither
+            << WindowLook{.factor = 1, .family = sans, .pixelSize = 11, .substitute = true};
         QTest::newRow("192 dpi, neither")
-            << 1.0 << 192.0 << false << false << 2.0 << sans << 22 << 0 << true;
+            << Screen{1, 192} << neither
+            << WindowLook{.factor = 2, .family = sans, .pixelSize = 22, .substitute = true};
     }
 
     void windowLook()
     {
-        QFETCH(qreal, devicePixelRatio);
-        QFETCH(qreal, dpi);
-        QFETCH(bool, msSansSerif);
-        QFETCH(bool, pixelStrikes);
-        QFETCH(qreal, factor);
-        QFETCH(QString, family);
-        QFETCH(int, pixelSize);
-        QFETCH(int, strike);
-        QFETCH(bool, substitute);
-        const WindowLook look = ::windowLook(devicePixelRatio, dpi, {msSansSerif, pixelStrikes});
-        QCOMPARE(look.factor, factor);
-        QCOMPARE(look.family, family);
-        QCOMPARE(look.pixelSize, pixelSize);
-        QCOMPARE(look.strike, strike);
-        QCOMPARE(look.substitute, substitute);
+        QFETCH(Screen, screen);
+        QFETCH(InstalledFonts, installed);
+        QFETCH(WindowLook, expected);
+        const WindowLook look = ::windowLook(screen.devicePixelRatio, screen.dpi, installed);
+        QCOMPARE(look.factor, expected.factor);
+        QCOMPARE(look.family, expected.family);
+        QCOMPARE(look.pixelSize, expected.pixelSize);
+        QCOMPARE(look.strike, expected.strike);
+        QCOMPARE(look.substitute, expected.substitute);
     }
 };
 

@@ -1,18 +1,16 @@
 // What a screen reader is told of the real program, read from the accessibility bus as Orca
 // would. Runs inside a D-Bus session of its own (dbus-run-session), where the bus starts itself.
-#include "support/runningprogram.h"
+#include "support/desktoptest.h"
 
 #include <QDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-class TestDesktopAccessibility : public QObject
+class TestDesktopAccessibility : public DesktopTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<RunningProgram> program;
     QString pushButton; // the role's name, as this version of at-spi says it
 
     // The accessible objects of the program's window named `window`, a line each.
@@ -26,8 +24,9 @@ class TestDesktopAccessibility : public QObject
 private slots:
     void initTestCase()
     {
-        desktop = std::make_unique<Desktop>();
-        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+        startDesktop();
+        if (QTest::currentTestFailed())
+            return;
         pushButton = QString::fromUtf8(
             desktop->run(QStringLiteral(ATSPI_TREE), {u"--role-name"_s, u"PUSH_BUTTON"_s})
                 .trimmed());
@@ -38,11 +37,8 @@ private slots:
     {
         QProcessEnvironment accessible;
         accessible.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
-        program = std::make_unique<RunningProgram>(*desktop, Launch{.environment = accessible});
-        QVERIFY2(!program->window().isEmpty(), "the window never showed");
+        startProgram({.environment = accessible});
     }
-
-    void cleanup() { program.reset(); }
 
     void window_isAFrame_andEveryControlSaysWhatItIs()
     {

@@ -2,7 +2,7 @@
 // same time, a full disk, a file-size limit, no descriptors left, a disk that fails to sync, a FIFO
 // in the journal's place.
 #include "support/files.h"
-#include "support/runningprogram.h"
+#include "support/desktoptest.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,11 +71,9 @@ int darkPixels(const QImage &image)
 }
 } // namespace
 
-class TestDesktopFaults : public QObject
+class TestDesktopFaults : public DesktopTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Desktop> desktop;
 
     // Every line of the entries saved after the banner is whole: it ends with CR LF, holds no
     // other line end, and the entries, nine lines each, are all there.
@@ -114,12 +112,6 @@ class TestDesktopFaults : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        desktop = std::make_unique<Desktop>();
-        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
-    }
-
     void twoCopiesSaving_keepTheBannerAndEveryLineWhole()
     {
         constexpr int rounds = 3;

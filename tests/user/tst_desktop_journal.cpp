@@ -1,5 +1,5 @@
 // Copy/save in the real program on an X desktop: the real clipboard and the journal on disk.
-#include "support/runningprogram.h"
+#include "support/desktoptest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,13 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-class TestDesktopJournal : public QObject
+class TestDesktopJournal : public DesktopTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<RunningProgram> program;
-    QString window;
 
     QString journalPath() const { return program->filePath(u"Insultes.txt"_s); }
 
@@ -40,21 +36,11 @@ class TestDesktopJournal : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        desktop = std::make_unique<Desktop>();
-        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
-    }
-
     void init()
     {
-        program = std::make_unique<RunningProgram>(*desktop);
-        window = program->window();
-        QVERIFY2(!window.isEmpty(), "the window never showed");
+        startProgram();
         program->setClipboardSentinel();
     }
-
-    void cleanup() { program.reset(); }
 
     void copyMnemonic_doesNothingBeforeFirstInsult()
     {

@@ -1,6 +1,6 @@
 // How the real program looks on an X desktop: at 1x, scaled by Qt or by the screen's resolution,
 // without its fonts; and what the task bar and the command line make of it.
-#include "support/runningprogram.h"
+#include "support/desktoptest.h"
 
 #include <QDir>
 #include <QImage>
@@ -55,11 +55,10 @@ std::function<void()> hiding(const QStringList &hidden, const QString &empty)
 }
 } // namespace
 
-class TestDesktopLook : public QObject
+class TestDesktopLook : public DesktopTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Desktop> desktop;
     QImage atOne; // the window at 1x, as designed
 
     QImage shotOf(RunningProgram &program, const QString &name)
@@ -82,8 +81,9 @@ class TestDesktopLook : public QObject
 private slots:
     void initTestCase()
     {
-        desktop = std::make_unique<Desktop>();
-        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+        startDesktop();
+        if (QTest::currentTestFailed())
+            return;
         RunningProgram program(*desktop);
         QVERIFY(!program.window().isEmpty());
         atOne = shotOf(program, u"scale-1"_s);

@@ -1,5 +1,5 @@
 // The "?" button of the real program on an X desktop, with a stand-in for the desktop's opener.
-#include "support/runningprogram.h"
+#include "support/desktoptest.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +12,12 @@ const QString pageAddress = u"http://vanneurs.test/hello.html"_s;
 const QPoint onGo{476, 356};
 } // namespace
 
-class TestDesktopWebPage : public QObject
+class TestDesktopWebPage : public DesktopTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Desktop> desktop;
     std::unique_ptr<QTemporaryDir> openerDir;
     QTemporaryDir withoutBrowsers;
-    std::unique_ptr<RunningProgram> program;
-    QString window;
 
     QString logPath() const { return openerDir->filePath(u"opener.log"_s); }
     QString livedPath() const { return openerDir->filePath(u"lived"_s); }
@@ -33,15 +30,13 @@ class TestDesktopWebPage : public QObject
         return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    void startProgram(const QProcessEnvironment &opener)
+    void startWithOpener(const QProcessEnvironment &opener)
     {
         openerDir = std::make_unique<QTemporaryDir>();
         QProcessEnvironment environment = opener;
         environment.insert(u"OPENER_LOG"_s, logPath());
         environment.insert(u"OPENER_LIVED"_s, livedPath());
-        program = std::make_unique<RunningProgram>(*desktop, Launch{.environment = environment});
-        window = program->window();
-        QVERIFY2(!window.isEmpty(), "the window never showed");
+        startProgram({.environment = environment});
     }
 
     static QProcessEnvironment standIn(const QString &message = {}, int exitStatus = 0)
@@ -96,15 +91,12 @@ private slots:
     void initTestCase()
     {
         linkAllButBrowsers();
-        desktop = std::make_unique<Desktop>();
-        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
+        startDesktop();
     }
-
-    void cleanup() { program.reset(); }
 
     void click_opensThePageOnce_andChangesNothingElse()
     {
-        startProgram(standIn());
+        startWithOpener(standIn());
         desktop->keys(window, {u"alt+g"_s});
         const QByteArray insult = program->memoText();
         QVERIFY(insult.contains(" et "));
@@ -123,7 +115,7 @@ private slots:
 
     void spaceOnFocusedButton_opensThePage()
     {
-        startProgram(standIn());
+        startWithOpener(standIn());
         // From Génération: the text box, Quitter, then "?" (Copier/Sauver is still disabled).
         desktop->keys(window, {u"Tab"_s, u"Tab"_s, u"Tab"_s, u"space"_s});
         QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, 5000));
@@ -157,7 +149,7 @@ private slots:
     {
         QFETCH(QProcessEnvironment, opener);
         QFETCH(QString, shown);
-        startProgram(opener);
+        startWithOpener(opener);
         desktop->click(window, onGo);
         QCOMPARE(program->errorBoxText(), shown);
         // The program goes on.
@@ -169,7 +161,7 @@ private slots:
     {
         QProcessEnvironment slow = standIn();
         slow.insert(u"OPENER_SLEEP"_s, u"3"_s);
-        startProgram(slow);
+        startWithOpener(slow);
         desktop->click(window, onGo);
         QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, 5000));
 

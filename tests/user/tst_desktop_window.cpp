@@ -1,5 +1,5 @@
 // The real program on a real X desktop, driven by keyboard and mouse as a user would.
-#include "support/runningprogram.h"
+#include "support/desktoptest.h"
 
 #include <QDir>
 #include <QImage>
@@ -8,21 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-class TestDesktopWindow : public QObject
+class TestDesktopWindow : public DesktopTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<RunningProgram> program;
-    QString window;
-
-    void startProgram()
-    {
-        program.reset();
-        program = std::make_unique<RunningProgram>(*desktop);
-        window = program->window();
-        QVERIFY2(!window.isEmpty(), "the window never showed");
-    }
 
     static bool isInsult(const QByteArray &text)
     {
@@ -31,15 +19,7 @@ class TestDesktopWindow : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        desktop = std::make_unique<Desktop>();
-        QVERIFY2(desktop->failure().isEmpty(), qPrintable(desktop->failure()));
-    }
-
     void init() { startProgram(); }
-
-    void cleanup() { program.reset(); }
 
     void start_showsWindowOfDesignedSize_withHintsThatKeepMaximise()
     {
