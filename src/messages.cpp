@@ -26,11 +26,11 @@ const QString cannotOpen = u"Algaradix ne peut pas ouvrir sa fenêtre : "_s;
 QString packageOf(const QString &plugin)
 {
     static const QHash<QString, QString> packages{
-        {u"xcb"_s, u"libqt6gui6"_s},          {u"offscreen"_s, u"libqt6gui6"_s},
-        {u"minimal"_s, u"libqt6gui6"_s},      {u"linuxfb"_s, u"libqt6gui6"_s},
-        {u"vkkhrdisplay"_s, u"libqt6gui6"_s}, {u"eglfs"_s, u"libqt6opengl6"_s},
+        {u"xcb"_s, u"libqt6gui6"_s},           {u"offscreen"_s, u"libqt6gui6"_s},
+        {u"minimal"_s, u"libqt6gui6"_s},       {u"linuxfb"_s, u"libqt6gui6"_s},
+        {u"vkkhrdisplay"_s, u"libqt6gui6"_s},  {u"eglfs"_s, u"libqt6opengl6"_s},
         {u"minimalegl"_s, u"libqt6opengl6"_s}, {u"vnc"_s, u"qt6-qpa-plugins"_s},
-        {u"wayland"_s, u"qt6-wayland"_s},     {u"wayland-egl"_s, u"qt6-wayland"_s},
+        {u"wayland"_s, u"qt6-wayland"_s},      {u"wayland-egl"_s, u"qt6-wayland"_s},
     };
     return packages.value(plugin);
 }
@@ -50,8 +50,10 @@ QString startFailureMessage(const QStringList &earlier, const QString &fatal)
 {
     static const QRegularExpression noDisplay(
         u"could not connect to display|Failed to create wl_display"_s);
-    static const QRegularExpression notFound(u"Could not find the Qt platform plugin \"([^\"]+)\""_s);
-    static const QRegularExpression notLoaded(u"Could not load the Qt platform plugin \"([^\"]+)\""_s);
+    static const QRegularExpression notFound(
+        u"Could not find the Qt platform plugin \"([^\"]+)\""_s);
+    static const QRegularExpression notLoaded(
+        u"Could not load the Qt platform plugin \"([^\"]+)\""_s);
 
     // Qt says the plugin would not load also when it loaded but found no display.
     if (!earlier.filter(noDisplay).isEmpty())
@@ -64,8 +66,7 @@ QString startFailureMessage(const QStringList &earlier, const QString &fatal)
     if (const QString plugin = pluginNamed(earlier, notLoaded); !plugin.isEmpty()) {
         const QString package = packageOf(plugin);
         return cannotOpen + u"le module « %1 » de Qt ne se charge pas"_s.arg(plugin) +
-               (package.isEmpty() ? u"."_s
-                                  : u" ; réinstallez le paquet Debian %1."_s.arg(package));
+               (package.isEmpty() ? u"."_s : u" ; réinstallez le paquet Debian %1."_s.arg(package));
     }
     return u"Algaradix ne peut pas démarrer : "_s + fatal.trimmed();
 }

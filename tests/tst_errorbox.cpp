@@ -1,5 +1,5 @@
-#include "support/boxwatcher.h"
 #include "errorbox.h"
+#include "support/boxwatcher.h"
 #include "support/widgettestmain.h"
 
 #include <QClipboard>

@@ -28,7 +28,8 @@ private slots:
             << cannotOpen + u"le module « directfb » de Qt n'est pas installé.\n"_s;
         QTest::newRow("an empty plugin path beside Qt's own")
             << QStringList{u"QT_QPA_PLATFORM=wayland"_s, u"QT_PLUGIN_PATH=@empty"_s,
-                           u"QT_QPA_PLATFORM_PLUGIN_PATH=@empty"_s, u"WAYLAND_DISPLAY=algaradix-nowhere"_s}
+                           u"QT_QPA_PLATFORM_PLUGIN_PATH=@empty"_s,
+                           u"WAYLAND_DISPLAY=algaradix-nowhere"_s}
             << noDisplay;
     }
 

@@ -1,6 +1,6 @@
 // What the window asks of the window system it opens on. Each window system's own calls lie in a
-// file of its own (windowsystem_x11.cpp, windowsystem_wayland.cpp); windowsystem.cpp chooses, before
-// Qt starts and once it has.
+// file of its own (windowsystem_x11.cpp, windowsystem_wayland.cpp); windowsystem.cpp chooses,
+// before Qt starts and once it has.
 #pragma once
 
 #include <QByteArray>

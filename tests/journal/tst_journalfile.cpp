@@ -165,14 +165,13 @@ private slots:
         const QStringList unprivileged{u"--unprivileged"_s};
         const QByteArray fresh = bannerBytes() + workedExampleEntryBytes;
         const std::optional<QByteArray> noFile;
-        QTest::newRow("read-only journal")
-            << FaultStep([](const JournalPlace &place) {
-                   return writeJournal(place, earlier) && setMode(place.journal, 0444) &&
-                          setMode(place.folder, 0777);
-               })
-            << FaultStep([](const JournalPlace &place) { return setMode(place.journal, 0666); })
-            << unprivileged << u"Accès au fichier refusé"_s << std::optional(earlier)
-            << earlier + workedExampleEntryBytes;
+        QTest::newRow("read-only journal") << FaultStep([](const JournalPlace &place) {
+            return writeJournal(place, earlier) && setMode(place.journal, 0444) &&
+                   setMode(place.folder, 0777);
+        }) << FaultStep([](const JournalPlace &place) { return setMode(place.journal, 0666); })
+                                           << unprivileged << u"Accès au fichier refusé"_s
+                                           << std::optional(earlier)
+                                           << earlier + workedExampleEntryBytes;
         QTest::newRow("directory where no file may be created")
             << FaultStep([](const JournalPlace &place) { return setMode(place.folder, 0555); })
             << FaultStep([](const JournalPlace &place) { return setMode(place.folder, 0777); })
@@ -181,21 +180,17 @@ private slots:
             << FaultStep([](const JournalPlace &place) { return QDir().mkdir(place.journal); })
             << FaultStep([](const JournalPlace &place) { return QDir().rmdir(place.journal); })
             << QStringList() << u"Accès au fichier refusé"_s << noFile << fresh;
-        QTest::newRow("too many open files")
-            << FaultStep(nothingToDo) << FaultStep(nothingToDo)
-            << QStringList{u"--max-open-files"_s} << u"Trop de fichiers ouverts"_s << noFile
-            << fresh;
-        QTest::newRow("full disk")
-            << FaultStep([](const JournalPlace &place) {
-                   return QFile::link(u"/dev/full"_s, place.journal);
-               })
-            << FaultStep(removeJournal) << QStringList() << u"Erreur E/S 28"_s << noFile
-            << fresh;
+        QTest::newRow("too many open files") << FaultStep(nothingToDo) << FaultStep(nothingToDo)
+                                             << QStringList{u"--max-open-files"_s}
+                                             << u"Trop de fichiers ouverts"_s << noFile << fresh;
+        QTest::newRow("full disk") << FaultStep([](const JournalPlace &place) {
+            return QFile::link(u"/dev/full"_s, place.journal);
+        }) << FaultStep(removeJournal)
+                                   << QStringList() << u"Erreur E/S 28"_s << noFile << fresh;
         // No partial banner: the journal appears only once its banner and first line are whole.
         QTest::newRow("file-size limit in the banner")
             << FaultStep(nothingToDo) << FaultStep(nothingToDo)
-            << QStringList{u"--max-file-size"_s, u"120"_s} << u"Erreur E/S 27"_s << noFile
-            << fresh;
+            << QStringList{u"--max-file-size"_s, u"120"_s} << u"Erreur E/S 27"_s << noFile << fresh;
         // The second line passes the limit half-way: what of it got in is taken back.
         QTest::newRow("file-size limit in a line")
             << FaultStep([](const JournalPlace &place) { return writeJournal(place, earlier); })
@@ -210,19 +205,16 @@ private slots:
                })
             << FaultStep(removeJournal) << QStringList() << u"Fichier introuvable"_s << noFile
             << fresh;
-        QTest::newRow("invalid name: link loop")
-            << FaultStep([](const JournalPlace &place) {
-                   return QFile::link(place.journal, place.journal);
-               })
-            << FaultStep(removeJournal) << QStringList() << u"Nom de fichier incorrect"_s
-            << noFile << fresh;
+        QTest::newRow("invalid name: link loop") << FaultStep([](const JournalPlace &place) {
+            return QFile::link(place.journal, place.journal);
+        }) << FaultStep(removeJournal) << QStringList()
+                                                 << u"Nom de fichier incorrect"_s << noFile
+                                                 << fresh;
         // ENXIO: opening it does not wait for a reader that never comes.
-        QTest::newRow("FIFO without reader")
-            << FaultStep([](const JournalPlace &place) {
-                   return ::mkfifo(QFile::encodeName(place.journal), 0666) == 0;
-               })
-            << FaultStep(removeJournal) << QStringList() << u"Erreur E/S 6"_s << noFile
-            << fresh;
+        QTest::newRow("FIFO without reader") << FaultStep([](const JournalPlace &place) {
+            return ::mkfifo(QFile::encodeName(place.journal), 0666) == 0;
+        }) << FaultStep(removeJournal) << QStringList()
+                                             << u"Erreur E/S 6"_s << noFile << fresh;
     }
 
     void faults()

@@ -1,8 +1,8 @@
 #include "journal/clipboardtext.h"
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "support/journalbytes.h"
 #include "maker.h"
+#include "support/journalbytes.h"
 #include "support/workedexample.h"
 
 #include <QTest>

@@ -69,7 +69,10 @@ QString socketName()
 
 int majorVersion(const QByteArray &said)
 {
-    return QRegularExpression(u"(\\d+)\\.\\d+"_s).match(QString::fromLatin1(said)).captured(1).toInt();
+    return QRegularExpression(u"(\\d+)\\.\\d+"_s)
+        .match(QString::fromLatin1(said))
+        .captured(1)
+        .toInt();
 }
 } // namespace
 
@@ -119,8 +122,7 @@ std::optional<QByteArray> Compositor::run(const QString &program, const QStringL
                       asNobody ? std::function<void()>(runAsNobody) : std::function<void()>());
 }
 
-std::unique_ptr<QProcess> Compositor::start(const QString &program,
-                                            const QString &workingDirectory,
+std::unique_ptr<QProcess> Compositor::start(const QString &program, const QString &workingDirectory,
                                             const QProcessEnvironment &extra) const
 {
     QProcessEnvironment environment = m_clients;
@@ -172,11 +174,11 @@ void Compositor::startWeston(QSize outputSize)
     // Weston names its window only in _NET_WM_NAME, which xdotool does not search.
     const bool shows = waitUntil(
         [&] {
-            m_outputWindow = QString::fromLatin1(
-                m_desktop
-                    ->run(u"xdotool"_s,
-                          {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"^weston"_s})
-                    .trimmed());
+            m_outputWindow =
+                QString::fromLatin1(m_desktop
+                                        ->run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s,
+                                                             u"--class"_s, u"^weston"_s})
+                                        .trimmed());
             return !m_outputWindow.isEmpty();
         },
         startTimeoutMs);
@@ -195,8 +197,7 @@ void Compositor::startMutter(QSize outputSize)
                        u"%1x%2"_s.arg(outputSize.width()).arg(outputSize.height()));
     startProcess(u"mutter"_s,
                  {u"--nested"_s, u"--wayland"_s, u"--wayland-display"_s, socket, u"--"_s, u"sh"_s,
-                  u"-c"_s,
-                  u"env > '%1'; exec sleep 3600"_s.arg(m_files.filePath(u"session"_s))},
+                  u"-c"_s, u"env > '%1'; exec sleep 3600"_s.arg(m_files.filePath(u"session"_s))},
                  environment);
     if (waitForSocket(socket) && !takeMuttersSession())
         m_failure = u"mutter ne lance pas sa session"_s;
@@ -241,12 +242,11 @@ void Compositor::startKWin(QSize outputSize, double scale)
     // server, and the output is scaled afterwards, as Plasma's settings do it.
     const bool scalesByOption = majorVersion(m_desktop->run(program, {u"--version"_s})) < 6;
     const double startScale = scalesByOption ? scale : 1;
-    QStringList arguments{
-        u"--no-lockscreen"_s, u"--x11-display"_s, m_clients.value(u"DISPLAY"_s), u"--socket"_s,
-        socket,
-        // in the output's own pixels: logical ones, at the scale
-        u"--width"_s, QString::number(qRound(outputSize.width() / startScale)), u"--height"_s,
-        QString::number(qRound(outputSize.height() / startScale))};
+    QStringList arguments{u"--no-lockscreen"_s, u"--x11-display"_s, m_clients.value(u"DISPLAY"_s),
+                          u"--socket"_s, socket,
+                          // in the output's own pixels: logical ones, at the scale
+                          u"--width"_s, QString::number(qRound(outputSize.width() / startScale)),
+                          u"--height"_s, QString::number(qRound(outputSize.height() / startScale))};
     if (startScale != 1)
         arguments += {u"--scale"_s, QString::number(startScale)};
     QProcessEnvironment environment = m_clients;

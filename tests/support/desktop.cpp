@@ -39,9 +39,9 @@ void endWithTest(QProcess &process, const std::function<void()> &inChild)
     });
 }
 
-std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment,
-                                     const QString &program, const QStringList &arguments,
-                                     int timeoutMs, const std::function<void()> &inChild)
+std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment, const QString &program,
+                                     const QStringList &arguments, int timeoutMs,
+                                     const std::function<void()> &inChild)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -163,10 +163,10 @@ bool Desktop::startGlobalShortcuts()
     QFile autostart(u"/etc/xdg/autostart/kglobalacceld.desktop"_s);
     if (!autostart.open(QIODevice::ReadOnly))
         return true;
-    const QString command = QRegularExpression(u"^Exec=(\\S+)"_s,
-                                               QRegularExpression::MultilineOption)
-                                .match(QString::fromUtf8(autostart.readAll()))
-                                .captured(1);
+    const QString command =
+        QRegularExpression(u"^Exec=(\\S+)"_s, QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(autostart.readAll()))
+            .captured(1);
     m_globalShortcuts.setProcessEnvironment(m_environment);
     m_globalShortcuts.setStandardOutputFile(QProcess::nullDevice());
     m_globalShortcuts.setStandardErrorFile(QProcess::nullDevice());
@@ -191,9 +191,9 @@ void Desktop::waitForKWinsShortcuts()
 {
     const bool held = waitUntil(
         [this] {
-            return run(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s,
-                                        u"--dest=org.kde.kglobalaccel"_s, u"/component/kwin"_s,
-                                        u"org.kde.kglobalaccel.Component.shortcutNames"_s})
+            return run(u"dbus-send"_s,
+                       {u"--session"_s, u"--print-reply"_s, u"--dest=org.kde.kglobalaccel"_s,
+                        u"/component/kwin"_s, u"org.kde.kglobalaccel.Component.shortcutNames"_s})
                 .contains("\"Window Maximize\"");
         },
         startTimeoutMs);
@@ -259,12 +259,11 @@ QString Desktop::findWindow(qint64 pid, WindowRole role, const QProcessEnvironme
 {
     // By its process, never by its title: a window manager's frame may carry the same title,
     // as mutter's frames client does since mutter 44.
-    const QStringList windows =
-        QString::fromLatin1(
-            toolOutput(environment, u"xdotool"_s,
-                       {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)})
-                .value_or(QByteArray()))
-            .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList windows = QString::fromLatin1(toolOutput(environment, u"xdotool"_s,
+                                                               {u"search"_s, u"--onlyvisible"_s,
+                                                                u"--pid"_s, QString::number(pid)})
+                                                        .value_or(QByteArray()))
+                                    .split(u'\n', Qt::SkipEmptyParts);
     for (const QString &window : windows) {
         const QByteArray transient =
             toolOutput(environment, u"xprop"_s, {u"-id"_s, window, u"WM_TRANSIENT_FOR"_s})

@@ -18,9 +18,8 @@ void endWithTest(QProcess &process, const std::function<void()> &inChild = {});
 
 // Runs a tool in `environment` and returns what it printed, if it ended well within
 // `timeoutMs`. `inChild` runs in the child before the tool starts.
-std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment,
-                                     const QString &program, const QStringList &arguments,
-                                     int timeoutMs = 10000,
+std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment, const QString &program,
+                                     const QStringList &arguments, int timeoutMs = 10000,
                                      const std::function<void()> &inChild = {});
 
 // Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.

@@ -27,14 +27,13 @@ QProcessEnvironment withMark(QProcessEnvironment environment, const QString &mar
 } // namespace
 
 RunningProgram::RunningProgram(Desktop &desktop, const Launch &launch)
-    : m_desktop(desktop),
-      m_mark(newMark()),
+    : m_desktop(desktop), m_mark(newMark()),
       m_workingDirectory(launch.workingDirectory.isEmpty() ? m_ownDir.path()
                                                            : launch.workingDirectory),
       m_process(
           desktop.start(launch.binary.isEmpty() ? QStringLiteral(ALGARADIX_BINARY) : launch.binary,
-                        m_workingDirectory, withMark(launch.environment, m_mark),
-                        launch.arguments, launch.inChild)),
+                        m_workingDirectory, withMark(launch.environment, m_mark), launch.arguments,
+                        launch.inChild)),
       m_window(desktop.waitForWindow(m_process->processId()))
 {
 }
@@ -104,8 +103,8 @@ QList<qint64> RunningProgram::leftBehind() const
     QList<qint64> processes;
     for (const QString &pid : QDir(u"/proc"_s).entryList({u"[0-9]*"_s}, QDir::Dirs)) {
         QFile environment(u"/proc/%1/environ"_s.arg(pid));
-        if (pid.toLongLong() != m_process->processId() &&
-            environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry))
+        if (pid.toLongLong() != m_process->processId() && environment.open(QIODevice::ReadOnly) &&
+            environment.readAll().split('\0').contains(entry))
             processes.append(pid.toLongLong());
     }
     return processes;

@@ -27,9 +27,9 @@ Session::Session(SessionKind kind) : m_kind(kind), m_desktop(windowManagerOf(kin
     m_inner = m_desktop.environment();
     if (!m_failure.isEmpty() || !kind.wayland)
         return;
-    m_compositor = std::make_unique<Compositor>(
-        kind.gnome ? CompositorKind::Mutter : CompositorKind::KWin, &m_desktop, nestedOutputSize,
-        kind.scale);
+    m_compositor =
+        std::make_unique<Compositor>(kind.gnome ? CompositorKind::Mutter : CompositorKind::KWin,
+                                     &m_desktop, nestedOutputSize, kind.scale);
     m_failure = m_compositor->failure();
     m_inner = m_compositor->clientEnvironment();
 }
@@ -61,8 +61,8 @@ QRect Session::clientArea()
     auto field = [&](const QString &name) {
         return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
     };
-    return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s),
-            field(u"Width"_s), field(u"Height"_s)};
+    return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s), field(u"Width"_s),
+            field(u"Height"_s)};
 }
 
 QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condition)
@@ -159,10 +159,10 @@ print('algaradix-done');
                    .toUtf8());
     file.close();
     auto call = [&](const QString &method, const QStringList &arguments) {
-        m_desktop.run(u"dbus-send"_s, QStringList{u"--session"_s, u"--print-reply"_s,
-                                                  u"--dest=org.kde.KWin"_s, u"/Scripting"_s,
-                                                  u"org.kde.kwin.Scripting."_s + method} +
-                                          arguments);
+        m_desktop.run(u"dbus-send"_s,
+                      QStringList{u"--session"_s, u"--print-reply"_s, u"--dest=org.kde.KWin"_s,
+                                  u"/Scripting"_s, u"org.kde.kwin.Scripting."_s + method} +
+                          arguments);
     };
     QFile log(m_compositor->logPath());
     log.open(QIODevice::ReadOnly);
@@ -182,6 +182,8 @@ print('algaradix-done');
                            .match(QString::fromLatin1(said));
     if (!match.hasMatch())
         return {};
-    auto device = [&](int index) { return qRound(match.captured(index).toDouble() * m_kind.scale); };
+    auto device = [&](int index) {
+        return qRound(match.captured(index).toDouble() * m_kind.scale);
+    };
     return {device(1), device(2), device(3), device(4)};
 }

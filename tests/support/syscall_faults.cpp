@@ -140,8 +140,8 @@ long syscall(long number, ...)
     for (long &value : values)
         value = va_arg(arguments, long);
     va_end(arguments);
-    return next<long (*)(long, ...)>("syscall")(number, values[0], values[1], values[2],
-                                                 values[3], values[4], values[5]);
+    return next<long (*)(long, ...)>("syscall")(number, values[0], values[1], values[2], values[3],
+                                                values[4], values[5]);
 }
 
 int open(const char *path, int flags, ...)

@@ -13,9 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QToolTip>
 
@@ -228,7 +228,8 @@ private slots:
                 if (!drawn[table].contains(entry))
                     never.append(entry);
             }
-            QVERIFY2(never.isEmpty(), qPrintable(u"tableau%1: "_s.arg(table + 1) + never.join(u'|')));
+            QVERIFY2(never.isEmpty(),
+                     qPrintable(u"tableau%1: "_s.arg(table + 1) + never.join(u'|')));
         }
     }
 
@@ -278,8 +279,10 @@ private slots:
         const int shift = Qt::ShiftModifier;
         QTest::newRow("Alt+G on a button")
             << u"btnQuitter"_s << int(Qt::Key_G) << alt << KeyEffect::Generates;
-        QTest::newRow("Alt+G in the box") << u"Memo1"_s << int(Qt::Key_G) << alt << KeyEffect::Generates;
-        QTest::newRow("g on a button") << u"btnGo"_s << int(Qt::Key_G) << none << KeyEffect::Generates;
+        QTest::newRow("Alt+G in the box")
+            << u"Memo1"_s << int(Qt::Key_G) << alt << KeyEffect::Generates;
+        QTest::newRow("g on a button")
+            << u"btnGo"_s << int(Qt::Key_G) << none << KeyEffect::Generates;
         QTest::newRow("G on a button")
             << u"btnGeneration"_s << int(Qt::Key_G) << shift << KeyEffect::Generates;
         QTest::newRow("g in the box") << u"Memo1"_s << int(Qt::Key_G) << none << KeyEffect::Types;
@@ -297,7 +300,8 @@ private slots:
             << u"btnGeneration"_s << int(Qt::Key_C) << alt << KeyEffect::Nothing;
         QTest::newRow("c while disabled")
             << u"btnGeneration"_s << int(Qt::Key_C) << none << KeyEffect::Nothing;
-        QTest::newRow("Alt+Q in the box") << u"Memo1"_s << int(Qt::Key_Q) << alt << KeyEffect::Quits;
+        QTest::newRow("Alt+Q in the box")
+            << u"Memo1"_s << int(Qt::Key_Q) << alt << KeyEffect::Quits;
         QTest::newRow("q on a button")
             << u"btnGeneration"_s << int(Qt::Key_Q) << none << KeyEffect::Quits;
         QTest::newRow("Q on a button") << u"btnGo"_s << int(Qt::Key_Q) << shift << KeyEffect::Quits;
@@ -317,7 +321,8 @@ private slots:
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(form->isVisible(), effect != KeyEffect::Quits);
-        QCOMPARE(memo()->toPlainText().isEmpty(), effect == KeyEffect::Nothing || effect == KeyEffect::Quits);
+        QCOMPARE(memo()->toPlainText().isEmpty(),
+                 effect == KeyEffect::Nothing || effect == KeyEffect::Quits);
         QCOMPARE(button(u"btnCopier"_s)->isEnabled(), effect == KeyEffect::Generates);
         if (effect == KeyEffect::Types)
             QCOMPARE(memo()->toPlainText().size(), 1);

@@ -23,7 +23,6 @@ class TestScaledWindow : public QObject
     QTemporaryDir workDir;
     qreal factor = 0;
 
-
     int scaled(int designed) const { return qRound(designed * factor); }
 
 private slots:

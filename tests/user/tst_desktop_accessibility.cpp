@@ -45,14 +45,13 @@ private slots:
         const QStringList objects = tree(u"UVK - L'algaradix v1.0"_s);
         QVERIFY2(!objects.isEmpty(), "nothing on the accessibility bus");
         QCOMPARE(objects.first(), u"frame | UVK - L'algaradix v1.0 | "_s);
-        for (
-            const QString &expected :
-            {u"  label | Un chef un peu prise de tête ? | "_s,
-             u"  label | http://vanneurs.test | "_s, u"  text | Insulte | "_s,
-             u"  %1 | Génération de l'UVK | Cliquer ici pour générer une Insulte. | focused"_s.arg(
-                 pushButton),
-             u"  %1 | Quitter | Quitte le programme le temps d'une pause café."_s.arg(pushButton),
-             u"  %1 | ? | Ouvre la page du site de l'auteur dans le navigateur"_s.arg(pushButton)})
+        for (const QString &expected :
+             {u"  label | Un chef un peu prise de tête ? | "_s,
+              u"  label | http://vanneurs.test | "_s, u"  text | Insulte | "_s,
+              u"  %1 | Génération de l'UVK | Cliquer ici pour générer une Insulte. | focused"_s.arg(
+                  pushButton),
+              u"  %1 | Quitter | Quitte le programme le temps d'une pause café."_s.arg(pushButton),
+              u"  %1 | ? | Ouvre la page du site de l'auteur dans le navigateur"_s.arg(pushButton)})
             QVERIFY2(objects.contains(expected),
                      qPrintable(expected + u"\n in\n"_s + objects.join(u'\n')));
         // The bevel is a grouping, not another window.

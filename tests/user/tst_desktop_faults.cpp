@@ -1,8 +1,8 @@
 // The real program's journal against faults of the system around it: another copy saving at the
 // same time, a full disk, a file-size limit, no descriptors left, a disk that fails to sync, a FIFO
 // in the journal's place.
-#include "support/files.h"
 #include "support/desktoptest.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +130,9 @@ private slots:
             }
             const QString journal = QDir(shared.path()).filePath(u"Insultes.txt"_s);
             QVERIFY(waitUntil(
-                [&] { return linesOf(journalContent(journal)).size() == bannerSize + 18 * savesEach; },
+                [&] {
+                    return linesOf(journalContent(journal)).size() == bannerSize + 18 * savesEach;
+                },
                 5000));
             verifyJournal(journal, 2 * savesEach);
         }
@@ -170,9 +172,11 @@ private slots:
 
         QVERIFY(QFile::remove(filler));
         desktop->keys(program.window(), {u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return journalContent(journal).size() > earlier.size() + 100; }, 5000));
+        QVERIFY(
+            waitUntil([&] { return journalContent(journal).size() > earlier.size() + 100; }, 5000));
         QVERIFY(waitUntil(
-            [&] { return linesOf(journalContent(journal).mid(earlier.size())).size() == 9; }, 5000));
+            [&] { return linesOf(journalContent(journal).mid(earlier.size())).size() == 9; },
+            5000));
         const QByteArray now = journalContent(journal);
         QVERIFY(now.startsWith(earlier));
         verifyWholeEntries(linesOf(now.mid(earlier.size())), 1);
@@ -202,8 +206,8 @@ private slots:
 
         QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, RLIM_INFINITY));
         desktop->keys(program.window(), {u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return linesOf(journalContent(journal)).size() == lines.size() + 9; },
-                          5000));
+        QVERIFY(waitUntil(
+            [&] { return linesOf(journalContent(journal)).size() == lines.size() + 9; }, 5000));
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }
@@ -239,7 +243,9 @@ private slots:
         QVERIFY(setLimit(pid, RLIMIT_NOFILE, 1024));
         desktop->keys(program.window(), {u"alt+c"_s});
         QVERIFY(waitUntil(
-            [&] { return linesOf(journalContent(program.filePath(u"Insultes.txt"_s))).size() == 29; },
+            [&] {
+                return linesOf(journalContent(program.filePath(u"Insultes.txt"_s))).size() == 29;
+            },
             5000));
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());

@@ -131,10 +131,14 @@ private slots:
         manager.setStandardOutputFile(QProcess::nullDevice());
         manager.setStandardErrorFile(QProcess::nullDevice());
         manager.start(u"xfce4-clipman"_s, {});
-        QVERIFY2(waitUntil([&] {
-            return desktop->succeeds(u"xclip"_s, {u"-o"_s, u"-selection"_s,
-                                                  u"CLIPBOARD_MANAGER"_s, u"-t"_s, u"TARGETS"_s});
-        }, 10000), "xfce4-clipman never took the clipboard");
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return desktop->succeeds(u"xclip"_s,
+                                                  {u"-o"_s, u"-selection"_s, u"CLIPBOARD_MANAGER"_s,
+                                                   u"-t"_s, u"TARGETS"_s});
+                     },
+                     10000),
+                 "xfce4-clipman never took the clipboard");
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         const QByteArray copied = program->newClipboard();
         QVERIFY(!copied.isEmpty());

@@ -63,22 +63,24 @@ private slots:
         QVERIFY2(algaradix->state() == QProcess::Running, qPrintable(algaradix->errorString()));
         // Known by its desktop file's name, the desktop shows the file's name and icon for it.
         QStringList windows;
-        QVERIFY2(waitUntil(
-                     [&] {
-                         const QByteArray tree =
-                             sway->run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).value_or(QByteArray());
-                         windows = appIds(QJsonDocument::fromJson(tree).object());
-                         return !windows.isEmpty();
-                     },
-                     20000),
-                 "the window never showed");
+        QVERIFY2(
+            waitUntil(
+                [&] {
+                    const QByteArray tree =
+                        sway->run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).value_or(QByteArray());
+                    windows = appIds(QJsonDocument::fromJson(tree).object());
+                    return !windows.isEmpty();
+                },
+                20000),
+            "the window never showed");
         QCOMPARE(windows, QStringList{desktopFileId()});
 
         // One virtual keyboard for every key: a new one for each races with the program
         // binding to it.
-        QVERIFY(sway->run(u"wtype"_s, {u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"g"_s, u"-m"_s, u"alt"_s,
-                                 u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"c"_s, u"-m"_s, u"alt"_s,
-                                 u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"q"_s, u"-m"_s, u"alt"_s}));
+        QVERIFY(sway->run(u"wtype"_s,
+                          {u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"g"_s, u"-m"_s, u"alt"_s,
+                           u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"c"_s, u"-m"_s, u"alt"_s,
+                           u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"q"_s, u"-m"_s, u"alt"_s}));
         QVERIFY(algaradix->waitForFinished(5000));
         QCOMPARE(algaradix->exitStatus(), QProcess::NormalExit);
         QCOMPARE(algaradix->exitCode(), 0);

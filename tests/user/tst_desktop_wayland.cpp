@@ -96,7 +96,8 @@ private slots:
     void initTestCase()
     {
         desktop = std::make_unique<Desktop>();
-        weston = std::make_unique<Compositor>(CompositorKind::Weston, desktop.get(), QSize(900, 700));
+        weston =
+            std::make_unique<Compositor>(CompositorKind::Weston, desktop.get(), QSize(900, 700));
         QVERIFY2(weston->failure().isEmpty(), qPrintable(weston->failure()));
         westonWindow = weston->outputWindow();
     }
