@@ -12,7 +12,7 @@
 #include "generator/wordtables.h"
 #include "journal/journalfile.h"
 #include "journal/journallines.h"
-#include "journalbytes.h"
+#include "support/journalbytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
