@@ -5,21 +5,27 @@
 #include <QObject>
 
 class QAbstractButton;
+class QKeyEvent;
+class QWidget;
 
 // While one of the buttons has the focus, the bare letter of any enabled button's mnemonic, in
 // either case, presses that button, and Enter presses the focused one. Escape stays unbound.
 // Every key presses its button at once, Alt+letter included: Qt's own mnemonics click a tenth of
-// a second later, and would lose an Alt+C typed right after Alt+G.
+// a second later, and would lose an Alt+C typed right after Alt+G. A key held down presses its
+// button once, wherever the focus is among `controls`: its repeats press nothing.
 class ButtonKeys : public QObject
 {
     Q_OBJECT
 
 public:
-    ButtonKeys(const QList<QAbstractButton *> &buttons, QObject *parent);
+    ButtonKeys(const QList<QWidget *> &controls, QObject *parent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The enabled button whose mnemonic `key` is, if any.
+    QAbstractButton *mnemonicButton(const QKeyEvent &key) const;
+
     QList<QAbstractButton *> m_buttons;
 };

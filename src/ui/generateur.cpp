@@ -266,7 +266,7 @@ void TForm1::setUpKeysAndTabOrder(const CreatedControls &controls)
 {
     for (qsizetype i = 1; i < controls.inTabOrder.size(); ++i)
         setTabOrder(controls.inTabOrder[i - 1], controls.inTabOrder[i]);
-    new ButtonKeys(controls.buttons, this);
+    new ButtonKeys(controls.inTabOrder, this);
     new ButtonTips(controls.buttons, this);
     btnGeneration->setFocus();
 }

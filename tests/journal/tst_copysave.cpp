@@ -1,5 +1,7 @@
 #include "support/boxwatcher.h"
+#include "support/files.h"
 #include "support/widgettestmain.h"
+#include "support/windowcontrols.h"
 
 #include "generator/composition.h"
 #include "journal/journalfile.h"
@@ -19,10 +21,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray journalContent()
+std::optional<QByteArray> journalContent()
 {
-    QFile file(u"Insultes.txt"_s);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return contentOf(u"Insultes.txt"_s);
 }
 } // namespace
 
@@ -33,8 +34,8 @@ class TestCopySave : public QObject
     std::unique_ptr<QTemporaryDir> workDir;
     std::unique_ptr<TForm1> form;
 
-    QPlainTextEdit *memo() const { return form->findChild<QPlainTextEdit *>(u"Memo1"_s); }
-    QPushButton *button(const QString &name) const { return form->findChild<QPushButton *>(name); }
+    QPlainTextEdit *memo() const { return controlOf<QPlainTextEdit>(*form, u"Memo1"_s); }
+    QPushButton *button(const QString &name) const { return controlOf<QPushButton>(*form, name); }
 
 private slots:
     void init()
@@ -99,6 +100,31 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  displayText(generated) + u"\r\nSigné : moi"_s);
         QCOMPARE(journalContent(), bannerBytes() + journalBytes(journalEntry(generated)));
+    }
+
+    // A key held down on Copier/Sauver repeats; the journal gets the insult once all the same.
+    void heldKey_savesOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("c") << int(Qt::Key_C) << int(Qt::NoModifier);
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
+    }
+
+    void heldKey_savesOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QPushButton *copy = button(u"btnCopier"_s);
+        copy->setFocus();
+        const auto modifier = Qt::KeyboardModifiers(modifiers);
+        const QString text = key == Qt::Key_C ? u"c"_s : QString();
+        for (const bool repeat : {false, true, true, true, true})
+            QTest::simulateEvent(copy, true, key, modifier, text, repeat);
+        QTest::simulateEvent(copy, false, key, modifier, text, false);
+        QCOMPARE(journalContent(), bannerBytes() + journalBytes(journalEntry(*vanne)));
     }
 
     void failedSave_showsErrorBox_keepsClipboard_andCanBeRetried()
