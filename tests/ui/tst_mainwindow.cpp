@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -326,6 +327,35 @@ private slots:
         QCOMPARE(button(u"btnCopier"_s)->isEnabled(), effect == KeyEffect::Generates);
         if (effect == KeyEffect::Types)
             QCOMPARE(memo()->toPlainText().size(), 1);
+    }
+
+    // However much the box holds, generated or typed, it shows no scroll bar.
+    void fullTextBox_showsNoScrollBar()
+    {
+        button(u"btnGeneration"_s)->click();
+        memo()->setFocus();
+        QTest::keyClick(memo(), Qt::Key_End, Qt::ControlModifier);
+        for (int line = 0; line < 12; ++line) {
+            QTest::keyClicks(memo(), u"Encore une ligne, bien plus longue que la boite n'est large"_s);
+            QTest::keyClick(memo(), Qt::Key_Return);
+        }
+        QTest::qWait(50);
+        QVERIFY(!memo()->verticalScrollBar()->isVisible());
+        QVERIFY(!memo()->horizontalScrollBar()->isVisible());
+    }
+
+    // Behind another window, the window looks as it does in front: black, its taglines white.
+    void inactiveWindow_looksTheSame()
+    {
+        const QRect taglines = controlOf(*form, u"Bevel1"_s)->geometry().adjusted(-8, -8, 8, 8);
+        const QImage active = form->grab(taglines).toImage();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!form->isActiveWindow());
+        QCOMPARE(form->grab(taglines).toImage(), active);
+        QCOMPARE(form->grab(QRect(0, 0, 8, 8)).toImage().pixelColor(4, 4), QColor(Qt::black));
     }
 
     void copyMnemonic_worksOnceEnabled()
