@@ -72,6 +72,19 @@ QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condi
     return area;
 }
 
+void Session::waitUntilActive()
+{
+    if (m_kind.wayland)
+        return;
+    waitUntil(
+        [&] {
+            const QString window = m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner);
+            return !window.isEmpty() &&
+                   m_desktop.run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed() == window;
+        },
+        5000);
+}
+
 QImage Session::screen()
 {
     // Compositors draw the pointer into their output, mutter even once it has left: it waits

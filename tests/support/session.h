@@ -34,6 +34,10 @@ public:
     QRect clientArea();
     QRect waitForClientArea(const std::function<bool(const QRect &)> &condition);
 
+    // Waits, on an X session, until the window manager has made the program's window the active
+    // one, as a click on it does.
+    void waitUntilActive();
+
     QImage screen();
     void click(QPoint at, int times = 1);
     void drag(QPoint from, QPoint to);

@@ -133,6 +133,7 @@ class TestDesktopSessions : public QObject
     void focusWindow(const QRect &area)
     {
         session->click(area.topLeft() + QPoint(6, 260) * kind.scale);
+        session->waitUntilActive();
     }
     void focusWindow() { focusWindow(client); }
 
