@@ -5,6 +5,7 @@
 //   --max-open-files      allow no more open files than are already open
 //   --max-file-size N     let no file grow past N bytes
 //   --saves N             save N times instead of once, stopping at the first error
+//   --umask M             make files with the umask M (octal) instead of the caller's
 //   --start-when F        wait for the file F to exist before the first save, so that several
 //                         probes can start saving at the same moment
 #include "journal/journalfile.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +50,8 @@ int main(int argc, char *argv[])
             const rlim_t bytes = std::strtoul(argv[++i], nullptr, 10);
             const rlimit size{bytes, bytes};
             ::setrlimit(RLIMIT_FSIZE, &size);
+        } else if (std::strcmp(argv[i], "--umask") == 0 && i + 1 < argc) {
+            ::umask(mode_t(std::strtoul(argv[++i], nullptr, 8)));
         } else if (std::strcmp(argv[i], "--saves") == 0 && i + 1 < argc) {
             saves = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--start-when") == 0 && i + 1 < argc) {

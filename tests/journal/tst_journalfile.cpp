@@ -243,17 +243,24 @@ private slots:
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QByteArray>("journal");
-        QTest::newRow("writes of 7 bytes at most") << u"FAULT_SHORT_WRITES"_s << u"7"_s << u"ok"_s
-                                                   << bannerBytes() + workedExampleEntryBytes;
+        QTest::addColumn<std::optional<QByteArray>>("journal");
+        const std::optional<QByteArray> whole = bannerBytes() + workedExampleEntryBytes;
+        const std::optional<QByteArray> firstLineOnly = bannerBytes() + firstEntryLine;
+        QTest::newRow("writes of 7 bytes at most")
+            << u"FAULT_SHORT_WRITES"_s << u"7"_s << u"ok"_s << whole;
         // The line is in; the error still shows, since the file system may have lost it.
         QTest::newRow("close fails") << u"FAULT_CLOSE_ERRNO"_s << QString::number(EIO)
-                                     << u"Erreur E/S 5"_s << bannerBytes() + firstEntryLine;
-        QTest::newRow("no unnamed files") << u"FAULT_NO_TMPFILE"_s << u"1"_s << u"ok"_s
-                                          << bannerBytes() + workedExampleEntryBytes;
+                                     << u"Erreur E/S 5"_s << firstLineOnly;
+        QTest::newRow("no unnamed files") << u"FAULT_NO_TMPFILE"_s << u"1"_s << u"ok"_s << whole;
         // The save is not known to be on the disk; every line already written stays.
         QTest::newRow("sync fails") << u"FAULT_SYNC_ERRNO"_s << QString::number(EIO)
-                                    << u"Erreur E/S 5"_s << bannerBytes() + firstEntryLine;
+                                    << u"Erreur E/S 5"_s << firstLineOnly;
+        // NFS without its lock daemon: the lines go in without the lock.
+        QTest::newRow("file system without locks")
+            << u"FAULT_FLOCK_ERRNO"_s << QString::number(ENOLCK) << u"ok"_s << whole;
+        QTest::newRow("immutable folder and journal")
+            << u"FAULT_OPEN_ERRNO"_s << QString::number(EPERM) << u"Accès au fichier refusé"_s
+            << std::optional<QByteArray>();
     }
 
     void unusualSystemCalls()
@@ -261,10 +268,39 @@ private slots:
         QFETCH(QString, variable);
         QFETCH(QString, value);
         QFETCH(QString, message);
-        QFETCH(QByteArray, journal);
+        QFETCH(std::optional<QByteArray>, journal);
         QCOMPARE(probeSave({}, withFaults(variable, value)),
                  QStringList({message, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), journal);
+    }
+
+    // A new journal is made as any file of the user's: readable and writable by all, less what
+    // the umask takes away.
+    void newJournal_followsTheUmask_data()
+    {
+        QTest::addColumn<QString>("umask");
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<int>("mode");
+        for (const bool unnamedFiles : {true, false}) {
+            const char *how = unnamedFiles ? "" : ", created in place";
+            QTest::addRow("umask 022%s", how) << u"022"_s << unnamedFiles << 0644;
+            QTest::addRow("umask 002%s", how) << u"002"_s << unnamedFiles << 0664;
+            QTest::addRow("umask 077%s", how) << u"077"_s << unnamedFiles << 0600;
+        }
+    }
+
+    void newJournal_followsTheUmask()
+    {
+        QFETCH(QString, umask);
+        QFETCH(bool, unnamedFiles);
+        QFETCH(int, mode);
+        const QProcessEnvironment environment =
+            withFaults(u"FAULT_NO_TMPFILE"_s, unnamedFiles ? u"0"_s : u"1"_s);
+        QCOMPARE(probeSave({u"--umask"_s, umask}, environment),
+                 QStringList({u"ok"_s, u"no-fd-left"_s}));
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(journalPath()), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
     }
 
     // A save is durable before it is over: its data after its last write, and, for the save that

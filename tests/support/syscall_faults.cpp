@@ -5,6 +5,10 @@
 //   FAULT_NO_TMPFILE=1    the file system has no unnamed files (O_TMPFILE fails with EOPNOTSUPP)
 //   FAULT_WRITE_DELAY_US=N  each write to a regular file waits N µs first, as on a slow disk
 //   FAULT_SYNC_ERRNO=E    fsync and fdatasync fail with errno E
+//   FAULT_FLOCK_ERRNO=E   flock fails with errno E: ENOLCK where the file system keeps no locks
+//                         (NFS without its lock daemon)
+//   FAULT_OPEN_ERRNO=E    every open for writing fails with errno E: EPERM, say, as for a file
+//                         or folder made immutable (chattr +i)
 //   FAULT_NO_PIDFD=1      the kernel has no pidfds (pidfd_open fails with ENOSYS), as before 5.3
 //   SYSCALL_TRACE=F       appends to the file F a line for each write, linkat, fsync and
 //                         fdatasync: the call's name and what it acted on ("file", "folder" or the
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -77,6 +82,11 @@ int openWithFaults(const char *function, const char *path, int flags, va_list ar
         errno = EOPNOTSUPP;
         return -1;
     }
+    if (const long error = setting("FAULT_OPEN_ERRNO");
+        error > 0 && (flags & O_ACCMODE) != O_RDONLY) {
+        errno = int(error);
+        return -1;
+    }
     return next<int (*)(const char *, int, ...)>(function)(path, flags, mode);
 }
 } // namespace
@@ -103,6 +113,15 @@ int fsync(int fd)
 int fdatasync(int fd)
 {
     return syncWithFaults("fdatasync", fd);
+}
+
+int flock(int fd, int operation)
+{
+    if (const long error = setting("FAULT_FLOCK_ERRNO"); error > 0) {
+        errno = int(error);
+        return -1;
+    }
+    return next<int (*)(int, int)>("flock")(fd, operation);
 }
 
 int linkat(int fromDirectory, const char *from, int toDirectory, const char *to, int flags)
