@@ -18,8 +18,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Another copy of the program holds the journal only for the time of one write.
-constexpr int lockWaitMs = 2000;
+// Another copy of the program holds the journal only for the time of one write, well under this.
+// A lock held longer is someone else's, for as long as they like: the save fails rather than
+// keep the window from answering, and the user may try again.
+constexpr int lockWaitMs = 100;
 
 // The failure that the last system call left in errno.
 [[noreturn]] void throwLastError()
