@@ -83,6 +83,18 @@ public:
         return ::fstat(m_fd, &status) == 0 && status.st_size == 0;
     }
 
+    // Another descriptor of the same open file, which outlives this one.
+    int duplicate() const
+    {
+        const int copy = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0)
+            throwLastError();
+        return copy;
+    }
+
+    // The descriptor, no longer closed by this.
+    int release() { return std::exchange(m_fd, -1); }
+
     void close()
     {
         const int fd = std::exchange(m_fd, -1);
@@ -106,13 +118,10 @@ private:
     int m_fd;
 };
 
-// Opens `path` only to make it durable with `sync`. A journal that is no regular file (a FIFO, a
-// device) has nothing that could be made durable.
-void syncFile(const QByteArray &path, int openFlags, int (*sync)(int))
+// Makes what `fd` holds durable with `sync`, and closes it. A journal that is no regular file (a
+// FIFO, a device) has nothing that could be made durable.
+void syncAndClose(int fd, int (*sync)(int))
 {
-    const int fd = ::open(path.constData(), openFlags | O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throwLastError();
     const int error = sync(fd) == 0 ? 0 : errno;
     ::close(fd);
     if (error != 0 && error != EINVAL)
@@ -122,7 +131,10 @@ void syncFile(const QByteArray &path, int openFlags, int (*sync)(int))
 // The journal's new name survives a power cut once its folder is on the disk.
 void syncDirectory(const QByteArray &directory)
 {
-    syncFile(directory, O_DIRECTORY, ::fsync);
+    const int fd = ::open(directory.constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throwLastError();
+    syncAndClose(fd, ::fsync);
 }
 
 QByteArray withLineEnd(const QString &line)
@@ -146,10 +158,10 @@ QByteArray bannerBytes()
 // Non-blocking, so that a FIFO without reader fails at once instead of waiting for one.
 constexpr int appendFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC;
 
-// Creates the journal with the banner and the first line in it, or says that someone else
-// created it meanwhile. The text goes into a file without a name, which gets the journal's
-// name only once it is whole: no other writer ever sees a partial banner.
-bool createWhole(const QByteArray &path, const QByteArray &directory, const QByteArray &line)
+// Creates the journal with the banner and the first line in it, and returns a descriptor of it;
+// -1 when someone else created it meanwhile. The text goes into a file without a name, which
+// gets the journal's name only once it is whole: no other writer ever sees a partial banner.
+int createWhole(const QByteArray &path, const QByteArray &directory, const QByteArray &line)
 {
     const int fd = ::open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
@@ -157,31 +169,33 @@ bool createWhole(const QByteArray &path, const QByteArray &directory, const QByt
         // one created meanwhile is never emptied, and write banner and line under the lock.
         const int created = ::open(path.constData(), appendFlags | O_CREAT | O_EXCL, 0666);
         if (created < 0 && errno == EEXIST)
-            return false;
+            return -1;
         if (created < 0)
             throwLastError();
         OpenJournal journal(created);
+        OpenJournal written(journal.duplicate());
         journal.lock();
         journal.write(journal.isEmpty() ? bannerBytes() + line : line);
         journal.close();
         syncDirectory(directory);
-        return true;
+        return written.release();
     }
     if (fd < 0)
         throwLastError();
 
     OpenJournal journal(fd);
+    OpenJournal written(journal.duplicate());
     journal.write(bannerBytes() + line);
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) !=
         0) {
         if (errno == EEXIST)
-            return false;
+            return -1;
         throwLastError();
     }
     journal.close();
     syncDirectory(directory);
-    return true;
+    return written.release();
 }
 } // namespace
 
@@ -217,26 +231,45 @@ JournalFile::JournalFile(const QString &path)
 {
 }
 
+JournalFile::~JournalFile()
+{
+    keepWritten(-1);
+}
+
 void JournalFile::appendLine(const QString &line) const
 {
+    // A line that fails leaves nothing to sync: the save has failed.
+    keepWritten(-1);
     const QByteArray bytes = withLineEnd(line);
     // No journal yet (or a link to none): create it. A directory of that name is no journal
     // either: opening it for writing fails, and so would creating it.
     int fd = ::open(m_path.constData(), appendFlags);
     if (fd < 0 && errno == ENOENT) {
-        if (createWhole(m_path, m_directory, bytes))
+        if (const int created = createWhole(m_path, m_directory, bytes); created >= 0) {
+            keepWritten(created);
             return;
+        }
         fd = ::open(m_path.constData(), appendFlags);
     }
     if (fd < 0)
         throwLastError();
     OpenJournal journal(fd);
+    OpenJournal written(journal.duplicate());
     journal.lock();
     journal.write(bytes);
     journal.close();
+    keepWritten(written.release());
 }
 
 void JournalFile::syncData() const
 {
-    syncFile(m_path, 0, ::fdatasync);
+    if (m_written >= 0)
+        syncAndClose(std::exchange(m_written, -1), ::fdatasync);
+}
+
+void JournalFile::keepWritten(int fd) const
+{
+    if (m_written >= 0)
+        ::close(m_written);
+    m_written = fd;
 }

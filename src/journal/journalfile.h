@@ -18,8 +18,11 @@ QString journalErrorMessage(int errorNumber);
 
 class JournalFile
 {
+    Q_DISABLE_COPY_MOVE(JournalFile)
+
 public:
     explicit JournalFile(const QString &path);
+    ~JournalFile();
 
     // Appends `line` and CR LF. A missing journal is created with its banner and this first line
     // already in it; one that appears meanwhile is appended to, never truncated. No other writer
@@ -32,11 +35,19 @@ public:
     void appendLine(const QString &line) const;
 
     // Makes every line appended so far durable: once it returns, a power cut loses none of them.
-    // A save calls it once, after its last line. A journal created by a save had its name made
-    // durable as it got it. Throws JournalError; the lines stay in the journal either way.
+    // A save calls it once, after its last line. What it syncs is the file the last line went
+    // into, even if the journal has been renamed, replaced or removed since. A journal created
+    // by a save had its name made durable as it got it. Throws JournalError; the lines stay in
+    // the journal either way.
     void syncData() const;
 
 private:
+    // Closes the descriptor kept of the file last written, and keeps `fd` instead.
+    void keepWritten(int fd) const;
+
     QByteArray m_path;
     QByteArray m_directory;
+    // The file the last line went into, open until syncData() has made it durable. A cache of
+    // what was written, not a state of the journal: the methods stay const.
+    mutable int m_written = -1;
 };

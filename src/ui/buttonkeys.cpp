@@ -53,8 +53,7 @@ QAbstractButton *ButtonKeys::mnemonicButton(const QKeyEvent &key) const
 {
     for (QAbstractButton *button : m_buttons) {
         const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
-        if (button->isEnabled() && !mnemonic.isEmpty() &&
-            mnemonic[0].key() == Qt::Key(key.key()))
+        if (button->isEnabled() && !mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(key.key()))
             return button;
     }
     return nullptr;

@@ -5,6 +5,7 @@
 //   --max-open-files      allow no more open files than are already open
 //   --max-file-size N     let no file grow past N bytes
 //   --saves N             save N times instead of once, stopping at the first error
+//   --remove-before-sync  remove the journal between the last line and the sync
 //   --umask M             make files with the umask M (octal) instead of the caller's
 //   --start-when F        wait for the file F to exist before the first save, so that several
 //                         probes can start saving at the same moment
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     ::getrlimit(RLIMIT_NOFILE, &openFiles);
     const int freeBefore = lowestFreeDescriptor();
     int saves = 1;
+    bool removeBeforeSync = false;
 
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--unprivileged") == 0) {
@@ -50,6 +52,8 @@ int main(int argc, char *argv[])
             const rlim_t bytes = std::strtoul(argv[++i], nullptr, 10);
             const rlimit size{bytes, bytes};
             ::setrlimit(RLIMIT_FSIZE, &size);
+        } else if (std::strcmp(argv[i], "--remove-before-sync") == 0) {
+            removeBeforeSync = true;
         } else if (std::strcmp(argv[i], "--umask") == 0 && i + 1 < argc) {
             ::umask(mode_t(std::strtoul(argv[++i], nullptr, 8)));
         } else if (std::strcmp(argv[i], "--saves") == 0 && i + 1 < argc) {
@@ -67,6 +71,8 @@ int main(int argc, char *argv[])
         for (int save = 0; save < saves; ++save) {
             for (const QString &line : journalEntry(workedExample()))
                 journal.appendLine(line);
+            if (removeBeforeSync)
+                std::remove("Insultes.txt");
             journal.syncData();
         }
     } catch (const std::exception &error) {

@@ -249,12 +249,12 @@ private slots:
         QTest::newRow("writes of 7 bytes at most")
             << u"FAULT_SHORT_WRITES"_s << u"7"_s << u"ok"_s << whole;
         // The line is in; the error still shows, since the file system may have lost it.
-        QTest::newRow("close fails") << u"FAULT_CLOSE_ERRNO"_s << QString::number(EIO)
-                                     << u"Erreur E/S 5"_s << firstLineOnly;
+        QTest::newRow("close fails")
+            << u"FAULT_CLOSE_ERRNO"_s << QString::number(EIO) << u"Erreur E/S 5"_s << firstLineOnly;
         QTest::newRow("no unnamed files") << u"FAULT_NO_TMPFILE"_s << u"1"_s << u"ok"_s << whole;
         // The save is not known to be on the disk; every line already written stays.
-        QTest::newRow("sync fails") << u"FAULT_SYNC_ERRNO"_s << QString::number(EIO)
-                                    << u"Erreur E/S 5"_s << firstLineOnly;
+        QTest::newRow("sync fails")
+            << u"FAULT_SYNC_ERRNO"_s << QString::number(EIO) << u"Erreur E/S 5"_s << firstLineOnly;
         // NFS without its lock daemon: the lines go in without the lock.
         QTest::newRow("file system without locks")
             << u"FAULT_FLOCK_ERRNO"_s << QString::number(ENOLCK) << u"ok"_s << whole;
@@ -349,6 +349,16 @@ private slots:
             environment.insert(u"FAULT_NO_TMPFILE"_s, u"1"_s);
         QCOMPARE(probeSave({}, environment), QStringList({u"ok"_s, u"no-fd-left"_s}));
         QCOMPARE(contentOf(trace), calls.join('\n') + '\n');
+    }
+
+    // The sync goes to the file the lines went into, wherever its name has gone meanwhile.
+    void journalRemovedBeforeTheSync_theWrittenFileIsSynced()
+    {
+        QVERIFY(writeJournal({journalPath(), dir->path()}, earlier));
+        const QString trace = dir->filePath(u"trace"_s);
+        QCOMPARE(probeSave({u"--remove-before-sync"_s}, withFaults(u"SYSCALL_TRACE"_s, trace)),
+                 QStringList({u"ok"_s, u"no-fd-left"_s}));
+        QVERIFY(contentOf(trace).value_or(QByteArray()).endsWith("write file\nfdatasync file\n"));
     }
 
     // Two programs saving their first insults at once: the banner whole, single and first, every

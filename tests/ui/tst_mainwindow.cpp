@@ -336,7 +336,8 @@ private slots:
         memo()->setFocus();
         QTest::keyClick(memo(), Qt::Key_End, Qt::ControlModifier);
         for (int line = 0; line < 12; ++line) {
-            QTest::keyClicks(memo(), u"Encore une ligne, bien plus longue que la boite n'est large"_s);
+            QTest::keyClicks(memo(),
+                             u"Encore une ligne, bien plus longue que la boite n'est large"_s);
             QTest::keyClick(memo(), Qt::Key_Return);
         }
         QTest::qWait(50);
