@@ -118,9 +118,18 @@ private slots:
         QVERIFY(program->leftBehind().isEmpty());
     }
 
-    // A clipboard manager that never answers Qt's hand-over keeps the quit waiting no longer.
+    // A clipboard manager that never answers Qt's hand-over keeps the quit waiting no longer,
+    // whether or not a holder can start.
+    void quitWithClipboardManager_isImmediate_andTheInsultStays_data()
+    {
+        QTest::addColumn<bool>("holderCanStart");
+        QTest::newRow("xclip there") << true;
+        QTest::newRow("xclip missing") << false;
+    }
+
     void quitWithClipboardManager_isImmediate_andTheInsultStays()
     {
+        QFETCH(bool, holderCanStart);
         // Without a session bus it keeps its default settings, and complains of it: nothing
         // reads what it says.
         QProcessEnvironment withoutBus = desktop->environment();
@@ -139,6 +148,11 @@ private slots:
                      },
                      10000),
                  "xfce4-clipman never took the clipboard");
+        if (!holderCanStart) {
+            QProcessEnvironment noTools;
+            noTools.insert(u"PATH"_s, u"/nonexistent"_s);
+            startProgram({.environment = noTools});
+        }
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         const QByteArray copied = program->newClipboard();
         QVERIFY(!copied.isEmpty());
@@ -146,6 +160,18 @@ private slots:
         QCOMPARE(desktop->clipboard(), copied);
         manager.terminate();
         manager.waitForFinished(5000);
+    }
+
+    // What another program copied after the insult is its own: quitting leaves it as it is,
+    // and starts no holder.
+    void quitAfterAnotherProgramCopied_leavesItsClipboardAlone()
+    {
+        desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
+        QVERIFY(!program->newClipboard().isEmpty());
+        desktop->setClipboard("autre chose");
+        QCOMPARE_LT(quitTime(), 1500);
+        QCOMPARE(desktop->clipboard(), QByteArray("autre chose"));
+        QVERIFY(program->leftBehind().isEmpty());
     }
 
     void editedBox_reachesClipboard_notJournal()
