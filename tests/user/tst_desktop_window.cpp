@@ -18,8 +18,53 @@ class TestDesktopWindow : public DesktopTest
         return twoSentences.match(QString::fromUtf8(text)).hasMatch();
     }
 
+    // Where `id` lies on the screen, and how large it is.
+    QRect screenGeometry(const QString &id)
+    {
+        const QString info = QString::fromLatin1(desktop->run(u"xwininfo"_s, {u"-id"_s, id}));
+        auto field = [&](const QString &name) {
+            return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
+        };
+        return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s),
+                field(u"Width"_s), field(u"Height"_s)};
+    }
+
 private slots:
     void init() { startProgram(); }
+
+    // The tip of "?" shows just below the pointer resting on it, never elsewhere on the screen.
+    void toolTip_showsByThePointer()
+    {
+        const QRect client = screenGeometry(window);
+        const QPoint pointer = client.topLeft() + QPoint(476, 356);
+        desktop->run(u"xdotool"_s, {u"mousemove"_s, QString::number(pointer.x() - 5),
+                                    QString::number(pointer.y())});
+        desktop->run(u"xdotool"_s,
+                     {u"mousemove"_s, QString::number(pointer.x()), QString::number(pointer.y())});
+        QRect tip;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         const QStringList shown =
+                             QString::fromLatin1(
+                                 desktop->run(u"xdotool"_s,
+                                              {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                               QString::number(program->process().processId())}))
+                                 .split(u'\n', Qt::SkipEmptyParts);
+                         for (const QString &id : shown) {
+                             if (id != window)
+                                 tip = screenGeometry(id);
+                         }
+                         return tip.isValid();
+                     },
+                     3000),
+                 "no tooltip showed");
+        const QPoint offset = tip.topLeft() - pointer;
+        QVERIFY2(qAbs(offset.x()) <= 48 && offset.y() > 0 && offset.y() <= 48,
+                 qPrintable(u"the tooltip at %1,%2, the pointer at %3,%4"_s.arg(tip.x())
+                                .arg(tip.y())
+                                .arg(pointer.x())
+                                .arg(pointer.y())));
+    }
 
     void start_showsWindowOfDesignedSize_withHintsThatKeepMaximise()
     {
