@@ -65,10 +65,11 @@ QRect Session::clientArea()
             field(u"Height"_s)};
 }
 
-QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condition)
+QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condition,
+                                 int timeoutMs)
 {
     QRect area;
-    waitUntil([&] { return condition(area = clientArea()); }, 10000);
+    waitUntil([&] { return condition(area = clientArea()); }, timeoutMs);
     return area;
 }
 

@@ -32,7 +32,8 @@ public:
 
     // The program's client area in the screen's pixels; empty while it does not show.
     QRect clientArea();
-    QRect waitForClientArea(const std::function<bool(const QRect &)> &condition);
+    QRect waitForClientArea(const std::function<bool(const QRect &)> &condition,
+                            int timeoutMs = 10000);
 
     // Waits, on an X session, until the window manager has made the program's window the active
     // one, as a click on it does.

@@ -191,10 +191,17 @@ private slots:
 
     void maximise_byTheDesktopsKey()
     {
+        // On a busy machine KWin 6 on X11 now and then lets the first press of its key pass
+        // without a word, as if it came before it grabbed the key: a user presses it again.
         auto press = [&](const QString &key) {
             return [&, key](const QRect &area) {
-                focusWindow(area);
-                session->keys({key});
+                for (int attempt = 0; attempt < 2; ++attempt) {
+                    focusWindow(area);
+                    session->keys({key});
+                    if (session->waitForClientArea([&](const QRect &now) { return now != area; },
+                                                   4000) != area)
+                        return;
+                }
             };
         };
         maximiseAndRestore(press(session->maximiseKey()), press(session->restoreKey()));
