@@ -61,6 +61,14 @@ void runAsNobody()
         ::_exit(126);
 }
 
+// What mutter and KWin start once their X server (XWayland) is up: it writes the session's
+// environment into `file`, where the test reads the X server's address, then waits for as long
+// as the compositor runs, so that nothing of it outlives the test.
+QString sessionCommand(const QString &file)
+{
+    return u"env > '%1'; while kill -0 $PPID 2>/dev/null; do sleep 1; done"_s.arg(file);
+}
+
 // The Wayland socket a nested compositor opens, in the test's runtime folder.
 QString socketName()
 {
@@ -186,8 +194,6 @@ void Compositor::startWeston(QSize outputSize)
         m_failure = u"weston ne montre pas sa fenêtre"_s;
 }
 
-// Mutter starts its X server (XWayland), then the command after --, which writes the session's
-// environment where the test reads it, and waits.
 void Compositor::startMutter(QSize outputSize)
 {
     const QString socket = socketName();
@@ -197,13 +203,15 @@ void Compositor::startMutter(QSize outputSize)
                        u"%1x%2"_s.arg(outputSize.width()).arg(outputSize.height()));
     startProcess(u"mutter"_s,
                  {u"--nested"_s, u"--wayland"_s, u"--wayland-display"_s, socket, u"--"_s, u"sh"_s,
-                  u"-c"_s, u"env > '%1'; exec sleep 3600"_s.arg(m_files.filePath(u"session"_s))},
+                  u"-c"_s, sessionCommand(m_files.filePath(u"session"_s))},
                  environment);
-    if (waitForSocket(socket) && !takeMuttersSession())
+    if (waitForSocket(socket) && !takeSessionsXServer())
         m_failure = u"mutter ne lance pas sa session"_s;
 }
 
-bool Compositor::takeMuttersSession()
+// Its clients find the X server of the session, XWayland, where the program is to open unless
+// it chooses Wayland.
+bool Compositor::takeSessionsXServer()
 {
     QFile session(m_files.filePath(u"session"_s));
     QByteArray written;
@@ -213,15 +221,15 @@ bool Compositor::takeMuttersSession()
                 written = session.readAll();
                 session.close();
             }
-            return written.contains("\nDISPLAY=") && written.contains("\nXAUTHORITY=") &&
-                   written.endsWith('\n');
+            return written.contains("\nDISPLAY=") && written.endsWith('\n');
         },
         startTimeoutMs);
     if (!whole)
         return false;
+    m_clients.remove(u"XAUTHORITY"_s);
     for (const QByteArray &line : written.split('\n')) {
         for (const char *name : {"DISPLAY=", "XAUTHORITY="}) {
-            if (line.startsWith(name))
+            if (line.startsWith(name) && line.size() > qsizetype(qstrlen(name)))
                 m_clients.insert(QString::fromLatin1(name).chopped(1),
                                  QString::fromLocal8Bit(line.mid(qstrlen(name))));
         }
@@ -249,13 +257,18 @@ void Compositor::startKWin(QSize outputSize, double scale)
                           u"--height"_s, QString::number(qRound(outputSize.height() / startScale))};
     if (startScale != 1)
         arguments += {u"--scale"_s, QString::number(startScale)};
+    // With XWayland, as a Plasma session has it: the program could open there, and must not.
+    arguments +=
+        {u"--xwayland"_s, u"sh -c \"%1\""_s.arg(sessionCommand(m_files.filePath(u"session"_s)))};
     QProcessEnvironment environment = m_clients;
     environment.insert(u"QT_LOGGING_RULES"_s, u"kwin_scripting=true"_s);
     startProcess(program, arguments, environment);
     if (!waitForSocket(socket))
         return;
-    // Its clients find no X server beside KWin, as in a Plasma session without one.
-    m_clients.remove(u"DISPLAY"_s);
+    if (!takeSessionsXServer()) {
+        m_failure = u"KWin ne lance pas XWayland"_s;
+        return;
+    }
     if (!scalesByOption && scale != 1 && !scaleKWinsOutput(scale))
         m_failure = u"kscreen-doctor ne met pas l'écran de KWin à l'échelle %1"_s.arg(scale);
 }

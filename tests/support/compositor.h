@@ -26,7 +26,8 @@ public:
     QString logPath() const { return m_log; }
 
     // What a client of this compositor's session is given: the Wayland socket, and the X
-    // display of the session where there is one (mutter's XWayland; weston's own X server).
+    // display of the session where there is one (XWayland for mutter and KWin; weston's own X
+    // server).
     QProcessEnvironment clientEnvironment() const { return m_clients; }
 
     // The program built here, as this compositor's user can run it.
@@ -52,7 +53,7 @@ private:
     void startProcess(const QString &program, const QStringList &arguments,
                       const QProcessEnvironment &environment);
     bool waitForSocket(const QString &name);
-    bool takeMuttersSession();
+    bool takeSessionsXServer();
     bool scaleKWinsOutput(double scale);
 
     CompositorKind m_kind;

@@ -90,7 +90,9 @@ Desktop::Desktop(WindowManager windowManager)
 {
     if (!startServer())
         return;
-    if (windowManager != WindowManager::Openbox && !startSessionBus())
+    // A bus of its own for every desktop: without one, the first program that asks for a bus
+    // has libdbus start one that outlives the test (dbus-launch --autolaunch).
+    if (!startSessionBus())
         return;
     if (windowManager == WindowManager::Nested)
         return;
@@ -140,7 +142,8 @@ bool Desktop::startServer()
     return true;
 }
 
-// Started once the display is known: KWin's bus starts kglobalaccel, which needs it.
+// Started once the display is known: KWin's bus starts kglobalaccel, and the accessibility bus
+// starts on it when first asked for, both of which need it.
 bool Desktop::startSessionBus()
 {
     m_sessionBus.setProcessEnvironment(m_environment);

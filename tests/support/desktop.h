@@ -1,6 +1,6 @@
-// A real X desktop for tests: an Xvfb server at 96 dpi with a window manager (openbox, GNOME's
-// mutter or KDE's KWin, those two in a session bus of their own), and the command-line tools that
-// drive it as a user would (xdotool, xclip, wmctrl, xprop, xwininfo, import).
+// A real X desktop for tests: an Xvfb server at 96 dpi with a session bus of its own and a window
+// manager (openbox, GNOME's mutter or KDE's KWin), and the command-line tools that drive it as a
+// user would (xdotool, xclip, wmctrl, xprop, xwininfo, import).
 #pragma once
 
 #include <QPoint>

@@ -49,6 +49,11 @@ std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory)
     return program;
 }
 
+bool Session::programIsAnXClient()
+{
+    return !m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner).isEmpty();
+}
+
 QRect Session::clientArea()
 {
     if (m_kind.wayland && !m_kind.gnome)
@@ -65,8 +70,7 @@ QRect Session::clientArea()
             field(u"Height"_s)};
 }
 
-QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condition,
-                                 int timeoutMs)
+QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condition, int timeoutMs)
 {
     QRect area;
     waitUntil([&] { return condition(area = clientArea()); }, timeoutMs);

@@ -30,6 +30,10 @@ public:
     // The program, in the environment the desktop's own login gives it, Qt left to choose.
     std::unique_ptr<QProcess> startProgram(const QString &workingDirectory);
 
+    // Whether the program's window is a client of the session's X server (XWayland in a
+    // Wayland session) rather than of the compositor itself.
+    bool programIsAnXClient();
+
     // The program's client area in the screen's pixels; empty while it does not show.
     QRect clientArea();
     QRect waitForClientArea(const std::function<bool(const QRect &)> &condition,

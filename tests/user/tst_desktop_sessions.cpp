@@ -164,6 +164,14 @@ private slots:
         session->screen().save(u"screenshots/%1.png"_s.arg(name));
     }
 
+    // An X client where the compositor draws no title bars (mutter), so that it frames the
+    // window like its others; a Wayland client where it does (KWin), which keeps it sharp at
+    // any scale.
+    void opens_onTheWindowSystemItsDesktopCallsFor()
+    {
+        QCOMPARE(session->programIsAnXClient(), !kind.wayland || kind.gnome);
+    }
+
     void cornerDrag_leavesTheDesignedSize()
     {
         const QPoint corner = client.bottomRight() + QPoint(1, 1);
