@@ -62,11 +62,11 @@ void runAsNobody()
 }
 
 // What mutter and KWin start once their X server (XWayland) is up: it writes the session's
-// environment into `file`, where the test reads the X server's address, then waits for as long
-// as the compositor runs, so that nothing of it outlives the test.
+// environment into `file`, where the test reads the X server's address, then watches that server
+// until it goes, with the compositor, so that nothing of it outlives the test.
 QString sessionCommand(const QString &file)
 {
-    return u"env > '%1'; while kill -0 $PPID 2>/dev/null; do sleep 1; done"_s.arg(file);
+    return u"env > '%1'; exec xprop -root -spy > /dev/null"_s.arg(file);
 }
 
 // The Wayland socket a nested compositor opens, in the test's runtime folder.
