@@ -26,7 +26,8 @@ public:
     virtual ~WindowSystem() = default;
     Q_DISABLE_COPY_MOVE(WindowSystem)
 
-    // Asks for the client area of `window` to be `size`, whatever size Qt takes it to have.
+    // Asks for the client area of `window` to be `size`, in Qt's pixels, whatever size Qt takes it
+    // to have.
     virtual void requestSize(QWidget *window, QSize size) const;
 
     // Labels the task bar's entry of `window`, whose native window exists, with `name`.

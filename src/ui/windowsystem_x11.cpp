@@ -16,10 +16,12 @@ xcb_connection_t *connection()
 } // namespace
 
 // Straight to the server: Qt would take its own request for done, and report the size before
-// the window manager has agreed to it.
+// the window manager has agreed to it. The server counts the screen's pixels, Qt its own.
 void X11WindowSystem::requestSize(QWidget *window, QSize size) const
 {
-    const std::uint32_t values[] = {std::uint32_t(size.width()), std::uint32_t(size.height())};
+    const qreal ratio = window->devicePixelRatio();
+    const std::uint32_t values[] = {std::uint32_t(qRound(size.width() * ratio)),
+                                    std::uint32_t(qRound(size.height() * ratio))};
     xcb_configure_window(connection(), xcb_window_t(window->winId()),
                          XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     xcb_flush(connection());

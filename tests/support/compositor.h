@@ -13,7 +13,7 @@ class Compositor
 
 public:
     // The nested output is `outputSize` in device pixels, at `scale` (KWin's only). Mutter and
-    // KWin want a Desktop started with WindowManager::Nested, for its session bus.
+    // KWin want a Desktop started with WindowManager::None, for its session bus.
     Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize = {1000, 700},
                double scale = 1);
     ~Compositor();

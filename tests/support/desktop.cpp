@@ -94,7 +94,7 @@ Desktop::Desktop(WindowManager windowManager)
     // has libdbus start one that outlives the test (dbus-launch --autolaunch).
     if (!startSessionBus())
         return;
-    if (windowManager == WindowManager::Nested)
+    if (windowManager == WindowManager::None)
         return;
     const bool kwin = windowManager == WindowManager::KWin;
     if ((kwin && !startGlobalShortcuts()) || !startWindowManager(windowManager))

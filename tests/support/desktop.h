@@ -35,8 +35,9 @@ QString desktopFileId();
 // Which of a program's windows: its main window, or a box it shows over it.
 enum class WindowRole { Main, Box };
 
-// Nested: no window manager, for a compositor that runs in a window of the server.
-enum class WindowManager { Openbox, Mutter, KWin, Nested };
+// None: nothing manages the windows but a compositor nested in the server, if one runs there;
+// a client's requests are then carried out as it makes them.
+enum class WindowManager { Openbox, Mutter, KWin, None };
 
 class Desktop
 {

@@ -16,7 +16,7 @@ constexpr QSize nestedOutputSize{1000, 700};
 WindowManager windowManagerOf(SessionKind kind)
 {
     if (kind.wayland)
-        return WindowManager::Nested;
+        return WindowManager::None;
     return kind.gnome ? WindowManager::Mutter : WindowManager::KWin;
 }
 } // namespace

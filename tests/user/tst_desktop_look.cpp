@@ -160,6 +160,25 @@ private slots:
                  qPrintable(seen));
     }
 
+    // The program asks the X server for its size in the screen's pixels. Where no window manager
+    // clamps what it asks for, the size it gets back is the one it asked for.
+    void resizedAt2x_comesBackWhole_withoutAWindowManager()
+    {
+        Desktop bare(WindowManager::None);
+        QVERIFY2(bare.failure().isEmpty(), qPrintable(bare.failure()));
+        QProcessEnvironment twice;
+        twice.insert(u"QT_SCALE_FACTOR"_s, u"2"_s);
+        RunningProgram program(bare, {.environment = twice});
+        QVERIFY(!program.window().isEmpty());
+        const QSize whole(1012, 752);
+        QCOMPARE(bare.clientSize(program.window()), whole);
+        bare.run(u"xdotool"_s, {u"windowsize"_s, program.window(), u"1200"_s, u"900"_s});
+        QVERIFY(
+            waitUntil([&] { return bare.clientSize(program.window()) != QSize(1200, 900); }, 3000));
+        QTest::qWait(300);
+        QCOMPARE(bare.clientSize(program.window()), whole);
+    }
+
     void taskBar_isLabelledWithTheProgramName()
     {
         RunningProgram program(*desktop);
