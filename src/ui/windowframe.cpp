@@ -15,7 +15,9 @@ namespace {
 //
 // Some window managers (KWin on X11) drop a client's resize request while the user drags the
 // frame, and say nothing when the drag ends: the request is repeated until the window system
-// reports the window at its size.
+// reports the window at its size, for a second at most after the window was last given another.
+// A tiling window manager (i3) keeps its own size whatever the window asks: the window stops
+// asking then, until it is given another size.
 class KeepSizeUnlessMaximised : public QObject
 {
 public:
@@ -31,21 +33,25 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) {
+            m_requestsLeft = requestsPerChange;
             keepOwnSize();
+        }
         return false;
     }
 
 private:
     static constexpr int retryIntervalMs = 100;
+    static constexpr int requestsPerChange = 10;
 
     void keepOwnSize()
     {
         const bool free = m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-        if (free || m_window->size() == m_clientSize) {
+        if (free || m_window->size() == m_clientSize || m_requestsLeft == 0) {
             m_retry.stop();
             return;
         }
+        --m_requestsLeft;
         windowSystem().requestSize(m_window, m_clientSize);
         m_retry.start();
     }
@@ -53,6 +59,7 @@ private:
     QWidget *m_window;
     QSize m_clientSize;
     QTimer m_retry;
+    int m_requestsLeft = requestsPerChange;
 };
 } // namespace
 

@@ -212,6 +212,8 @@ bool Desktop::startWindowManager(WindowManager windowManager)
             return {u"mutter"_s, {u"--x11"_s, u"--replace"_s, u"--sm-disable"_s}};
         case WindowManager::KWin:
             return {u"kwin_x11"_s, {u"--replace"_s}};
+        case WindowManager::I3:
+            return {u"i3"_s, {u"-c"_s, u"/dev/null"_s}};
         default:
             return {u"openbox"_s, {}};
         }

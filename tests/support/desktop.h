@@ -35,9 +35,10 @@ QString desktopFileId();
 // Which of a program's windows: its main window, or a box it shows over it.
 enum class WindowRole { Main, Box };
 
+// I3: a tiling one, which gives every window the size of its tile.
 // None: nothing manages the windows but a compositor nested in the server, if one runs there;
 // a client's requests are then carried out as it makes them.
-enum class WindowManager { Openbox, Mutter, KWin, None };
+enum class WindowManager { Openbox, Mutter, KWin, I3, None };
 
 class Desktop
 {

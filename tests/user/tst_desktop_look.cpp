@@ -179,6 +179,26 @@ private slots:
         QCOMPARE(bare.clientSize(program.window()), whole);
     }
 
+    // Tiled by i3, the window is never given its size: it asks for it a moment, then no longer.
+    void tiled_stopsAskingForItsSize()
+    {
+        Desktop tiling(WindowManager::I3);
+        QVERIFY2(tiling.failure().isEmpty(), qPrintable(tiling.failure()));
+        RunningProgram program(tiling);
+        QVERIFY(!program.window().isEmpty());
+        QCOMPARE_NE(tiling.clientSize(program.window()), QSize(506, 376));
+        QTest::qWait(2000);
+        // i3 answers each request with the tile's size, which the window's watchers see.
+        QProcess watcher;
+        watcher.setProcessEnvironment(tiling.environment());
+        watcher.start(u"xev"_s, {u"-id"_s, program.window(), u"-event"_s, u"structure"_s});
+        QVERIFY(watcher.waitForStarted());
+        QTest::qWait(2000);
+        watcher.kill();
+        watcher.waitForFinished();
+        QCOMPARE(watcher.readAllStandardOutput().count("ConfigureNotify"), 0);
+    }
+
     void taskBar_isLabelledWithTheProgramName()
     {
         RunningProgram program(*desktop);
