@@ -49,6 +49,9 @@ QByteArray preferredPlatform()
     const char *session = std::getenv("XDG_SESSION_TYPE");
     const bool wayland =
         isSet("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
-    return wayland && WaylandWindowSystem::compositorLacksTitleBars() ? QByteArray("xcb")
-                                                                       : QByteArray();
+    if (!wayland || !WaylandWindowSystem::compositorLacksTitleBars())
+        return {};
+    // An XWayland that refuses the program (no XAUTHORITY, say) leaves it Wayland and Qt's own
+    // title bar, which is better than no window.
+    return X11WindowSystem::displayAnswers() ? QByteArray("xcb") : QByteArray("wayland");
 }

@@ -58,3 +58,11 @@ bool X11WindowSystem::clipboardManagerRuns() const
     std::free(atom);
     return runs;
 }
+
+bool X11WindowSystem::displayAnswers()
+{
+    xcb_connection_t *probe = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(probe) == 0;
+    xcb_disconnect(probe);
+    return answers;
+}

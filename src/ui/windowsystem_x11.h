@@ -10,4 +10,7 @@ public:
     void labelTaskBarEntry(QWidget *window, const QString &name) const override;
     ClipboardHolderCommand clipboardHolder() const override;
     bool clipboardManagerRuns() const override;
+
+    // Whether the X server that DISPLAY names takes this program's connection, before Qt starts.
+    static bool displayAnswers();
 };

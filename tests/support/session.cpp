@@ -39,11 +39,13 @@ QSize Session::outputSize() const
     return m_kind.wayland ? nestedOutputSize : QSize(1024, 768);
 }
 
-std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory)
+std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
+                                                const QProcessEnvironment &changed)
 {
     QProcessEnvironment environment = m_inner;
     environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.insert(changed);
     auto program = Desktop::startIn(environment, RunningProgram::builtBinary(), workingDirectory);
     m_programPid = program->processId();
     return program;

@@ -27,8 +27,10 @@ public:
     QString compositorLog() const { return m_compositor ? m_compositor->log() : QString(); }
     QSize outputSize() const;
 
-    // The program, in the environment the desktop's own login gives it, Qt left to choose.
-    std::unique_ptr<QProcess> startProgram(const QString &workingDirectory);
+    // The program, in the environment the desktop's own login gives it, Qt left to choose, with
+    // `changed` changed in it.
+    std::unique_ptr<QProcess> startProgram(const QString &workingDirectory,
+                                           const QProcessEnvironment &changed = {});
 
     // Whether the program's window is a client of the session's X server (XWayland in a
     // Wayland session) rather than of the compositor itself.

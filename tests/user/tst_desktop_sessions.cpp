@@ -230,6 +230,21 @@ private slots:
         QCOMPARE(program->exitCode(), 0);
         QCOMPARE(session->clipboard(), copied);
     }
+
+    // Where the session's X server refuses the program (here none answers where DISPLAY points),
+    // the window opens on Wayland instead, with Qt's own title bar, rather than not at all. Last:
+    // the session then follows this second program.
+    void xServerRefusing_theWindowOpensOnWayland()
+    {
+        if (!kind.wayland || !kind.gnome)
+            QSKIP("only GNOME's Wayland session sends the window to its X server");
+        QTemporaryDir elsewhere;
+        QProcessEnvironment refusing;
+        refusing.insert(u"DISPLAY"_s, u":99"_s);
+        const std::unique_ptr<QProcess> second = session->startProgram(elsewhere.path(), refusing);
+        QVERIFY2(!second->waitForFinished(3000), "the program ended");
+        QVERIFY(!session->programIsAnXClient());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDesktopSessions)
