@@ -261,6 +261,9 @@ private slots:
         QTest::newRow("immutable folder and journal")
             << u"FAULT_OPEN_ERRNO"_s << QString::number(EPERM) << u"Accès au fichier refusé"_s
             << std::optional<QByteArray>();
+        QTest::newRow("read-only file system")
+            << u"FAULT_OPEN_ERRNO"_s << QString::number(EROFS) << u"Accès au fichier refusé"_s
+            << std::optional<QByteArray>();
     }
 
     void unusualSystemCalls()
