@@ -294,10 +294,17 @@ bool Desktop::isVisible(const QString &window)
 
 QSize Desktop::clientSize(const QString &window)
 {
-    const QString info = QString::fromLatin1(run(u"xwininfo"_s, {u"-id"_s, window}));
-    const auto width = QRegularExpression(u"Width: (\\d+)"_s).match(info);
-    const auto height = QRegularExpression(u"Height: (\\d+)"_s).match(info);
-    return {width.captured(1).toInt(), height.captured(1).toInt()};
+    return screenGeometry(window, m_environment).size();
+}
+
+QRect Desktop::screenGeometry(const QString &window, const QProcessEnvironment &environment)
+{
+    const QString info = QString::fromLatin1(runIn(environment, u"xwininfo"_s, {u"-id"_s, window}));
+    auto field = [&](const QString &name) {
+        return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
+    };
+    return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s), field(u"Width"_s),
+            field(u"Height"_s)};
 }
 
 void Desktop::keys(const QString &window, const QStringList &keys)

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QTemporaryDir>
 
@@ -81,6 +82,8 @@ public:
     QString waitForWindow(qint64 pid, WindowRole role = WindowRole::Main);
     bool isVisible(const QString &window);
     QSize clientSize(const QString &window);
+    // Where `window` lies on the screen, and its size, on the X display `environment` names.
+    QRect screenGeometry(const QString &window, const QProcessEnvironment &environment);
 
     void keys(const QString &window, const QStringList &keys);
     void type(const QString &window, const QString &text);

@@ -63,13 +63,7 @@ QRect Session::clientArea()
     const QString window = m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner);
     if (window.isEmpty())
         return {};
-    const QString info =
-        QString::fromLatin1(m_desktop.runIn(m_inner, u"xwininfo"_s, {u"-id"_s, window}));
-    auto field = [&](const QString &name) {
-        return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
-    };
-    return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s), field(u"Width"_s),
-            field(u"Height"_s)};
+    return m_desktop.screenGeometry(window, m_inner);
 }
 
 QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condition, int timeoutMs)

@@ -18,24 +18,13 @@ class TestDesktopWindow : public DesktopTest
         return twoSentences.match(QString::fromUtf8(text)).hasMatch();
     }
 
-    // Where `id` lies on the screen, and how large it is.
-    QRect screenGeometry(const QString &id)
-    {
-        const QString info = QString::fromLatin1(desktop->run(u"xwininfo"_s, {u"-id"_s, id}));
-        auto field = [&](const QString &name) {
-            return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
-        };
-        return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s),
-                field(u"Width"_s), field(u"Height"_s)};
-    }
-
 private slots:
     void init() { startProgram(); }
 
     // The tip of "?" shows just below the pointer resting on it, never elsewhere on the screen.
     void toolTip_showsByThePointer()
     {
-        const QRect client = screenGeometry(window);
+        const QRect client = desktop->screenGeometry(window, desktop->environment());
         const QPoint pointer = client.topLeft() + QPoint(476, 356);
         desktop->run(u"xdotool"_s, {u"mousemove"_s, QString::number(pointer.x() - 5),
                                     QString::number(pointer.y())});
@@ -52,7 +41,7 @@ private slots:
                                  .split(u'\n', Qt::SkipEmptyParts);
                          for (const QString &id : shown) {
                              if (id != window)
-                                 tip = screenGeometry(id);
+                                 tip = desktop->screenGeometry(id, desktop->environment());
                          }
                          return tip.isValid();
                      },
