@@ -119,7 +119,7 @@ private slots:
     }
 
     // A clipboard manager that never answers Qt's hand-over keeps the quit waiting no longer,
-    // whether or not a holder can start.
+    // whether or not a holder can start; with one, the insult stays pasteable.
     void quitWithClipboardManager_isImmediate_andTheInsultStays_data()
     {
         QTest::addColumn<bool>("holderCanStart");
@@ -157,7 +157,10 @@ private slots:
         const QByteArray copied = program->newClipboard();
         QVERIFY(!copied.isEmpty());
         QCOMPARE_LT(quitTime(), 1000);
-        QCOMPARE(desktop->clipboard(), copied);
+        // Without a holder the text stays where the manager took a copy of its own, as
+        // xfce4-clipman 1.6.2 (Debian 12) does and 1.6.6 (Debian 13) does not.
+        if (holderCanStart)
+            QCOMPARE(desktop->clipboard(), copied);
         manager.terminate();
         manager.waitForFinished(5000);
     }
