@@ -161,6 +161,8 @@ private slots:
         QCOMPARE(client.size(), scaled(designed));
         const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
         QDir().mkpath(u"screenshots"_s);
+        // Once the compositor has drawn the window: KWin on X11 shows a black screen at first.
+        drawnClientPicture(client);
         session->screen().save(u"screenshots/%1.png"_s.arg(name));
     }
 
