@@ -147,10 +147,21 @@ bool Desktop::startServer()
 bool Desktop::startSessionBus()
 {
     m_sessionBus.setProcessEnvironment(m_environment);
-    m_sessionBus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
-    const QByteArray address = firstLine(m_sessionBus);
+    // Seen once in a busy sanitizer run: the bus ended at once. Like a window manager, it gets a
+    // few tries, and what it said when it never starts.
+    QByteArray address;
+    for (int attempt = 0; attempt < 3 && address.isEmpty(); ++attempt) {
+        m_sessionBus.start(u"dbus-daemon"_s,
+                           {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
+        address = firstLine(m_sessionBus);
+        if (address.isEmpty()) {
+            m_sessionBus.kill();
+            m_sessionBus.waitForFinished();
+        }
+    }
     if (address.isEmpty()) {
-        m_failure = u"dbus-daemon ne démarre pas"_s;
+        m_failure = u"dbus-daemon ne démarre pas : "_s + m_sessionBus.errorString() + u" "_s +
+                    QString::fromLocal8Bit(m_sessionBus.readAllStandardError().right(2000));
         return false;
     }
     m_environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, QString::fromLatin1(address));
