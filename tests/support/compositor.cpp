@@ -125,9 +125,7 @@ QString Compositor::log() const
 std::optional<QByteArray> Compositor::run(const QString &program, const QStringList &arguments,
                                           int timeoutMs) const
 {
-    const bool asNobody = m_kind == CompositorKind::Sway;
-    return toolOutput(m_clients, program, arguments, timeoutMs,
-                      asNobody ? std::function<void()>(runAsNobody) : std::function<void()>());
+    return toolOutput(m_clients, program, arguments, timeoutMs, asItsUser());
 }
 
 std::unique_ptr<QProcess> Compositor::start(const QString &program, const QString &workingDirectory,
@@ -135,10 +133,13 @@ std::unique_ptr<QProcess> Compositor::start(const QString &program, const QStrin
 {
     QProcessEnvironment environment = m_clients;
     environment.insert(extra);
-    const bool asNobody = m_kind == CompositorKind::Sway;
-    return Desktop::startIn(environment, program, workingDirectory, {},
-                            asNobody ? std::function<void()>(runAsNobody)
-                                     : std::function<void()>());
+    return Desktop::startIn(environment, program, workingDirectory, {}, asItsUser());
+}
+
+std::function<void()> Compositor::asItsUser() const
+{
+    return m_kind == CompositorKind::Sway ? std::function<void()>(runAsNobody)
+                                          : std::function<void()>();
 }
 
 bool Compositor::giveToTheUser(const QString &dir) const
@@ -151,7 +152,7 @@ void Compositor::startProcess(const QString &program, const QStringList &argumen
                               const QProcessEnvironment &environment)
 {
     m_process.setProcessEnvironment(environment);
-    endWithTest(m_process, m_kind == CompositorKind::Sway ? runAsNobody : nullptr);
+    endWithTest(m_process, asItsUser());
     m_process.setStandardOutputFile(m_log);
     m_process.setStandardErrorFile(m_log);
     m_process.start(program, arguments);

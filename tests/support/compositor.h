@@ -46,6 +46,8 @@ public:
     QString outputWindow() const { return m_outputWindow; }
 
 private:
+    // What a child runs before its program: it drops to nobody under sway started as root.
+    std::function<void()> asItsUser() const;
     void startWeston(QSize outputSize);
     void startMutter(QSize outputSize);
     void startKWin(QSize outputSize, double scale);
