@@ -21,14 +21,14 @@ struct SeenBox
 // Boxes a test has said it expects, with closeNextBox(), and not yet seen.
 inline int expectedBoxes = 0;
 
-// `beforeClosing` runs while the box shows.
+// `beforeClosing` runs while the box shows and has the keyboard, as a user's keys would.
 inline void closeNextBox(SeenBox &seen, const std::function<void()> &beforeClosing = {})
 {
     ++expectedBoxes;
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, beforeClosing] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || (beforeClosing && !box->isActiveWindow()))
             return;
         seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
                 box->windowHandle()->transientParent()};
