@@ -11,7 +11,9 @@
 int main(int, char *argv[])
 {
     setUpProcess();
-    QtArguments arguments(argv[0], preferredPlatform());
+    const QByteArray platform = preferredPlatform();
+    setScaleRounding(platform);
+    QtArguments arguments(argv[0], platform);
     holdQtMessages();
     QApplication app(arguments.count(), arguments.values());
     releaseQtMessages();

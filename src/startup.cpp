@@ -3,8 +3,6 @@
 #include "errorbox.h"
 #include "messages.h"
 
-#include <QGuiApplication>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,10 +46,6 @@ void setUpProcess()
     // A journal that reaches the file-size limit then fails its write with EFBIG, which the
     // error box shows, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Pixels are scaled by whole factors only (a 144-dpi screen gets 1, not 1.5): the window then
-    // draws its text in the bitmap strike that fits the screen, and lays itself out to match.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
 QtArguments::QtArguments(char *programPath, const QByteArray &platform)

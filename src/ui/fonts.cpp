@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -31,10 +34,15 @@ QFont withoutFallbacks(QFont font)
     return font;
 }
 
-QFont fontOf(const QString &family, int pixelSize)
+// A fraction of a pixel can be asked for only in points, which Qt turns back into pixels at the
+// screen's logical resolution.
+QFont fontOf(const QString &family, qreal pixelSize)
 {
     QFont font(family);
-    font.setPixelSize(pixelSize);
+    if (pixelSize == std::round(pixelSize))
+        font.setPixelSize(int(pixelSize));
+    else
+        font.setPointSizeF(pixelSize * 72 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
     return font;
 }
 } // namespace

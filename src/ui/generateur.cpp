@@ -7,7 +7,6 @@
 #include "maker.h"
 #include "windowdesign.h"
 #include "windowframe.h"
-#include "windowlook.h"
 #include "windowsystem.h"
 
 #include <QFontMetricsF>
@@ -121,19 +120,42 @@ void TForm1::btnGoClick()
 // 3-D edges.
 void TForm1::setUpLook()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const WindowLook look =
-        windowLook(screen->devicePixelRatio(), screen->logicalDotsPerInchY(), windowFonts());
+    const WindowLook look = lookOfItsScreen();
     m_scale = look.factor;
-    // A substitute face must leave every label inside the bevel and every caption inside its
-    // button.
-    setFont(look.substitute ? fitted(taglineFont(look), roomForTexts()) : taglineFont(look));
+    setTaglineFont(look);
 
     setWindowTitle(u"UVK - L'algaradix v1.0"_s);
     QPalette blackWindow = palette();
     blackWindow.setColor(QPalette::Window, Qt::black);
     setPalette(blackWindow);
     resize(scaled(designedClientSize));
+}
+
+WindowLook TForm1::lookOfItsScreen() const
+{
+    return windowLook(devicePixelRatioF(), screen()->logicalDotsPerInchY(), windowFonts());
+}
+
+// A substitute face must leave every label inside the bevel and every caption inside its button.
+// The labels without a font of their own take the window's, and are fitted to it again.
+void TForm1::setTaglineFont(const WindowLook &look)
+{
+    setFont(look.substitute ? fitted(taglineFont(look), roomForTexts()) : taglineFont(look));
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (!label->testAttribute(Qt::WA_SetFont))
+            fitToText(label);
+    }
+}
+
+bool TForm1::event(QEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // On Wayland, Qt 6.8 learns the compositor's fractional scale only once the window exists:
+    // the taglines then take the strike that fits it.
+    if (event->type() == QEvent::DevicePixelRatioChange)
+        setTaglineFont(lookOfItsScreen());
+#endif
+    return QWidget::event(event);
 }
 
 auto TForm1::keptControls()

@@ -5,6 +5,7 @@
 #include "generator/uvanne.h"
 #include "generator/wordtables.h"
 #include "pageopener.h"
+#include "windowlook.h"
 
 #include <QWidget>
 
@@ -52,6 +53,8 @@ private:
         QList<QAbstractButton *> buttons;
     };
 
+    bool event(QEvent *event) override;
+
     // The constructor's steps, in order.
     void setUpLook();
     CreatedControls createControls();
@@ -64,6 +67,8 @@ private:
     static auto keptControls();
     void keep(QWidget *control);
     QFont fontFor(FontRole role) const;
+    WindowLook lookOfItsScreen() const;
+    void setTaglineFont(const WindowLook &look);
     // What every text in the window's own font has of room, at the window's scale.
     QList<std::pair<QString, int>> roomForTexts() const;
 

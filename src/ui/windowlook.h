@@ -15,7 +15,7 @@ struct WindowLook
     // What every position, size and font height of the 96-dpi design is multiplied by.
     qreal factor = 1;
     QString family;
-    int pixelSize = 0;
+    qreal pixelSize = 0; // in Qt's pixels: a fraction of one where Qt scales by a fraction
     int strike = 0; // the strike drawn as squares that `family` is, 0 for none
     bool substitute = false; // a face of the desktop's, to be fitted to the room of every text
 };
@@ -24,5 +24,7 @@ struct WindowLook
 // screen's resolution and the window system does not scale pixels, that strike is used and sets
 // the factor: 16/13 at 120 dpi, 20/13 at 144 dpi. Elsewhere, at 2x say, the layout takes the
 // resolution's factor and the text the 13-pixel strike's own pixels drawn as squares, so that it
-// looks the same, only larger. Without either font, a substitute face.
+// looks the same, only larger. Where the window system scales by a fraction (125 or 150 %), Qt
+// lays the window out at that scale, and the strike that fits it is drawn at its own size in the
+// screen's pixels. Without either font, a substitute face.
 WindowLook windowLook(qreal devicePixelRatio, qreal logicalDpi, const InstalledFonts &installed);

@@ -44,14 +44,29 @@ const WindowSystem &windowSystem()
 
 QByteArray preferredPlatform()
 {
-    if (isSet("QT_QPA_PLATFORM") || !isSet("DISPLAY"))
+    if (isSet("QT_QPA_PLATFORM"))
         return {};
     const char *session = std::getenv("XDG_SESSION_TYPE");
     const bool wayland =
         isSet("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
-    if (!wayland || !WaylandWindowSystem::compositorLacksTitleBars())
+    if (!wayland)
+        return {};
+    const std::optional<bool> titleBars = WaylandWindowSystem::compositorDrawsTitleBars();
+    if (!titleBars)
         return {};
     // An XWayland that refuses the program (no XAUTHORITY, say) leaves it Wayland and Qt's own
     // title bar, which is better than no window.
-    return X11WindowSystem::displayAnswers() ? QByteArray("xcb") : QByteArray("wayland");
+    if (!*titleBars && isSet("DISPLAY") && X11WindowSystem::displayAnswers())
+        return "xcb";
+    return "wayland";
+}
+
+void setScaleRounding(const QByteArray &platform)
+{
+    const QByteArray opening = platform.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : platform;
+    const bool byFractions =
+        QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && opening.startsWith("wayland");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        byFractions ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+                    : Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }

@@ -21,11 +21,11 @@ ClipboardHolderCommand WaylandWindowSystem::clipboardHolder() const
     return {QStringLiteral("wl-copy"), {"wl-copy", "--type", "text/plain;charset=utf-8"}};
 }
 
-bool WaylandWindowSystem::compositorLacksTitleBars()
+std::optional<bool> WaylandWindowSystem::compositorDrawsTitleBars()
 {
     wl_display *display = wl_display_connect(nullptr);
     if (!display)
-        return false;
+        return std::nullopt;
     bool offersDecorations = false;
     static const wl_registry_listener listener{noteGlobal, ignoreRemoval};
     wl_registry *registry = wl_display_get_registry(display);
@@ -33,5 +33,7 @@ bool WaylandWindowSystem::compositorLacksTitleBars()
     const bool answered = wl_display_roundtrip(display) >= 0;
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return answered && !offersDecorations;
+    if (!answered)
+        return std::nullopt;
+    return offersDecorations;
 }

@@ -3,13 +3,14 @@
 
 #include "windowsystem.h"
 
+#include <optional>
+
 class WaylandWindowSystem : public WindowSystem
 {
 public:
     ClipboardHolderCommand clipboardHolder() const override;
 
     // Asks the compositor, as Qt would find it and before Qt does, whether it draws title bars
-    // (offers zxdg_decoration_manager_v1). False also when no compositor answers: Qt then falls
-    // back to X11 by itself.
-    static bool compositorLacksTitleBars();
+    // (offers zxdg_decoration_manager_v1); nothing when no compositor answers.
+    static std::optional<bool> compositorDrawsTitleBars();
 };

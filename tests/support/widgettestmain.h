@@ -5,6 +5,7 @@
 #include "boxwatcher.h"
 #include "startup.h"
 #include "ui/application.h"
+#include "ui/windowsystem.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,6 +15,7 @@
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         setUpProcess();                                                                            \
+        setScaleRounding({});                                                                      \
         int qtArgumentCount = 1;                                                                   \
         QApplication app(qtArgumentCount, argv);                                                   \
         setUpApplication();                                                                        \

@@ -55,11 +55,33 @@ private slots:
         QTest::newRow("192 dpi unscaled: no strike fits")
             << Screen{1, 192} << everyFont
             << WindowLook{.factor = 2, .family = pixels13, .pixelSize = 26, .strike = 13};
-        for (const qreal ratio : {1.5, 2.0, 3.0}) {
+        for (const qreal ratio : {2.0, 3.0}) {
             QTest::addRow("x%g", ratio)
                 << Screen{ratio, 96} << everyFont
                 << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13, .strike = 13};
         }
+        // Scaled by a fraction: Qt's layout, and the strike at its own size in the screen's pixels.
+        QTest::newRow("x1.25: the 16-pixel strike")
+            << Screen{1.25, 96} << everyFont
+            << WindowLook{.factor = 1,
+                          .family = u"Algaradix Pixels 16"_s,
+                          .pixelSize = 16 / 1.25,
+                          .strike = 16};
+        QTest::newRow("x1.5: the 20-pixel strike")
+            << Screen{1.5, 96} << everyFont
+            << WindowLook{.factor = 1,
+                          .family = u"Algaradix Pixels 20"_s,
+                          .pixelSize = 20 / 1.5,
+                          .strike = 20};
+        QTest::newRow("x1.75: the 20-pixel strike, smaller than the layout")
+            << Screen{1.75, 96} << everyFont
+            << WindowLook{.factor = 1,
+                          .family = u"Algaradix Pixels 20"_s,
+                          .pixelSize = 20 / 1.75,
+                          .strike = 20};
+        QTest::newRow("x1.1: the 13-pixel strike")
+            << Screen{1.1, 96} << everyFont
+            << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13 / 1.1, .strike = 13};
         QTest::newRow("x2 at 120 dpi")
             << Screen{2, 120} << everyFont
             << WindowLook{.factor = 1.25, .family = pixels13, .pixelSize = 16, .strike = 13};
@@ -85,6 +107,9 @@ private slots:
         QTest::newRow("144 dpi, no fonts-wine")
             << Screen{1, 144} << noFontsWine
             << WindowLook{.factor = 1.5, .family = pixels13, .pixelSize = 20, .strike = 13};
+        QTest::newRow("x1.5, no fonts-wine")
+            << Screen{1.5, 96} << noFontsWine
+            << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13, .strike = 13};
         QTest::newRow("x3, no fonts-wine")
             << Screen{3, 96} << noFontsWine
             << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13, .strike = 13};

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QTest>
 
+#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -16,16 +18,51 @@ using namespace Qt::StringLiterals;
 namespace {
 const QSize designed{506, 376};
 
+// A name ending in a percentage scales the session's screen by it.
 SessionKind sessionKind()
 {
     const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
+    bool scaled = false;
+    const int percent = name.section(u'-', -1).toInt(&scaled);
     return {name.startsWith(u"gnome"_s), name.contains(u"wayland"_s),
-            name.endsWith(u"-150"_s) ? 1.5 : 1.0};
+            scaled ? percent / 100.0 : 1.0};
 }
 
 bool isBlack(QRgb pixel)
 {
     return (pixel & 0xffffff) == 0;
+}
+
+// How many runs of lit pixels along the rows of `picture` are one pixel long, and how many two.
+std::pair<int, int> shortRuns(const QImage &picture)
+{
+    std::pair<int, int> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        int length = 0;
+        for (int x = 0; x <= picture.width(); ++x) {
+            if (x < picture.width() && qGray(picture.pixel(x, y)) > 128) {
+                ++length;
+                continue;
+            }
+            runs.first += length == 1;
+            runs.second += length == 2;
+            length = 0;
+        }
+    }
+    return runs;
+}
+
+// Where `picture` has lit pixels.
+QRect inkOf(const QImage &picture)
+{
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) > 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
 }
 
 bool isAllBlack(const QImage &picture)
@@ -164,6 +201,26 @@ private slots:
         // Once the compositor has drawn the window: KWin on X11 shows a black screen at first.
         drawnClientPicture(client);
         session->screen().save(u"screenshots/%1.png"_s.arg(name));
+    }
+
+    // The taglines are drawn in the strike that fits the scale, at its own size: their strokes
+    // are one pixel wide, as the strike draws them, and their lines as long as the layout, in
+    // proportion. A strike whose pixels were scaled by a fraction, or shrunk by the compositor,
+    // has strokes of one pixel beside strokes of two.
+    void taglines_drawnInTheStrikeOfTheScale()
+    {
+        if (kind.scale != std::round(kind.scale) && QLibraryInfo::version() < QVersionNumber(6, 8))
+            QSKIP("Qt before 6.8 draws at the next whole scale, which the compositor shrinks");
+        const QRect insideTheBevel(QPoint(20, 52) * kind.scale, QSize(465, 137) * kind.scale);
+        const QImage taglines = drawnClientPicture(client).copy(insideTheBevel);
+        const auto [onePixel, twoPixels] = shortRuns(taglines);
+        QVERIFY2(onePixel > 9 * twoPixels,
+                 qPrintable(u"%1 strokes of one pixel, %2 of two"_s.arg(onePixel).arg(twoPixels)));
+        // The longest tagline's ink at 96 dpi, and the room the strikes' proportions leave.
+        constexpr int longestAtOne = 440;
+        const int longest = inkOf(taglines).width();
+        QVERIFY2(qAbs(longest / (longestAtOne * kind.scale) - 1) <= 0.12,
+                 qPrintable(u"the longest tagline is %1 pixels long"_s.arg(longest)));
     }
 
     // An X client where the compositor draws no title bars (mutter), so that it frames the
