@@ -96,7 +96,7 @@ Compositor::Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize, 
         startWeston(outputSize);
         break;
     case CompositorKind::Mutter:
-        startMutter(outputSize);
+        startMutter(outputSize, scale);
         break;
     case CompositorKind::KWin:
         startKWin(outputSize, scale);
@@ -195,13 +195,14 @@ void Compositor::startWeston(QSize outputSize)
         m_failure = u"weston ne montre pas sa fenêtre"_s;
 }
 
-void Compositor::startMutter(QSize outputSize)
+void Compositor::startMutter(QSize outputSize, double scale)
 {
     const QString socket = socketName();
     m_clients = m_desktop->environment();
     QProcessEnvironment environment = m_clients;
     environment.insert(u"MUTTER_DEBUG_DUMMY_MODE_SPECS"_s,
                        u"%1x%2"_s.arg(outputSize.width()).arg(outputSize.height()));
+    environment.insert(u"MUTTER_DEBUG_DUMMY_MONITOR_SCALES"_s, QString::number(scale));
     startProcess(u"mutter"_s,
                  {u"--nested"_s, u"--wayland"_s, u"--wayland-display"_s, socket, u"--"_s, u"sh"_s,
                   u"-c"_s, sessionCommand(m_files.filePath(u"session"_s))},

@@ -12,7 +12,8 @@ class Compositor
     Q_DISABLE_COPY_MOVE(Compositor)
 
 public:
-    // The nested output is `outputSize` in device pixels, at `scale` (KWin's only). Mutter and
+    // The nested output is `outputSize` in device pixels, at `scale` (mutter's and KWin's: whole
+    // for mutter). Mutter and
     // KWin want a Desktop started with WindowManager::None, for its session bus.
     Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize = {1000, 700},
                double scale = 1);
@@ -49,7 +50,7 @@ private:
     // What a child runs before its program: it drops to nobody under sway started as root.
     std::function<void()> asItsUser() const;
     void startWeston(QSize outputSize);
-    void startMutter(QSize outputSize);
+    void startMutter(QSize outputSize, double scale);
     void startKWin(QSize outputSize, double scale);
     void startSway();
     void startProcess(const QString &program, const QStringList &arguments,

@@ -86,9 +86,9 @@ QString desktopFileId()
     return QFileInfo(QStringLiteral(DESKTOP_FILE)).completeBaseName();
 }
 
-Desktop::Desktop(WindowManager windowManager)
+Desktop::Desktop(WindowManager windowManager, QSize screenSize)
 {
-    if (!startServer())
+    if (!startServer(screenSize))
         return;
     // A bus of its own for every desktop: without one, the first program that asks for a bus
     // has libdbus start one that outlives the test (dbus-launch --autolaunch).
@@ -113,14 +113,15 @@ Desktop::~Desktop()
     }
 }
 
-bool Desktop::startServer()
+bool Desktop::startServer(QSize screenSize)
 {
     // Nothing reads what the servers log: a full pipe would stall them.
     m_server.setStandardErrorFile(QProcess::nullDevice());
     for (QProcess *process : {&m_server, &m_sessionBus, &m_globalShortcuts, &m_windowManager})
         endWithTest(*process);
     // -displayfd picks a free display and prints its number once the server accepts clients.
-    m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s,
+    const QString screen = u"%1x%2x24"_s.arg(screenSize.width()).arg(screenSize.height());
+    m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, screen,
                                u"-dpi"_s, u"96"_s, u"-nolisten"_s, u"tcp"_s});
     if (!m_server.waitForStarted(startTimeoutMs)) {
         m_failure = u"Xvfb ne démarre pas : "_s + m_server.errorString();

@@ -46,7 +46,9 @@ class Desktop
     Q_DISABLE_COPY_MOVE(Desktop)
 
 public:
-    explicit Desktop(WindowManager windowManager = WindowManager::Openbox);
+    // The X server's screen is `screenSize`, at 96 dpi.
+    explicit Desktop(WindowManager windowManager = WindowManager::Openbox,
+                     QSize screenSize = {1024, 768});
     ~Desktop();
 
     // Empty when the server and the window manager are up; else what went wrong.
@@ -95,7 +97,7 @@ public:
     void screenshot(const QString &window, const QString &path);
 
 private:
-    bool startServer();
+    bool startServer(QSize screenSize);
     bool startSessionBus();
     bool startWindowManager(WindowManager windowManager);
     bool startGlobalShortcuts();

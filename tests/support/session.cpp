@@ -10,8 +10,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The nested compositors' screen; an X session has the whole X server's.
-constexpr QSize nestedOutputSize{1000, 700};
+// The nested compositors' screen, in device pixels, with room for the window and its title bar
+// at the scale, inside the X server's; an X session has the whole X server's.
+QSize nestedOutputSize(double scale)
+{
+    return scale < 2 ? QSize(1000, 700) : QSize(1400, 1000);
+}
+
+QSize xScreenSize(double scale)
+{
+    return scale < 2 ? QSize(1024, 768) : QSize(1600, 1200);
+}
 
 WindowManager windowManagerOf(SessionKind kind)
 {
@@ -21,7 +30,9 @@ WindowManager windowManagerOf(SessionKind kind)
 }
 } // namespace
 
-Session::Session(SessionKind kind) : m_kind(kind), m_desktop(windowManagerOf(kind))
+Session::Session(SessionKind kind)
+    : m_kind(kind),
+      m_desktop(windowManagerOf(kind), xScreenSize(kind.scale))
 {
     m_failure = m_desktop.failure();
     m_inner = m_desktop.environment();
@@ -29,14 +40,20 @@ Session::Session(SessionKind kind) : m_kind(kind), m_desktop(windowManagerOf(kin
         return;
     m_compositor =
         std::make_unique<Compositor>(kind.gnome ? CompositorKind::Mutter : CompositorKind::KWin,
-                                     &m_desktop, nestedOutputSize, kind.scale);
+                                     &m_desktop, nestedOutputSize(kind.scale), kind.scale);
     m_failure = m_compositor->failure();
     m_inner = m_compositor->clientEnvironment();
+    // GNOME's settings daemon tells the X clients of a scaled session its resolution, as
+    // mutter, scaling XWayland's windows by none, leaves them the scale to draw at.
+    if (m_failure.isEmpty() && kind.gnome && kind.scale != 1)
+        m_desktop.runIn(m_inner, u"xprop"_s,
+                        {u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
+                         u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t%1\n"_s.arg(qRound(96 * kind.scale))});
 }
 
 QSize Session::outputSize() const
 {
-    return m_kind.wayland ? nestedOutputSize : QSize(1024, 768);
+    return m_kind.wayland ? nestedOutputSize(m_kind.scale) : xScreenSize(m_kind.scale);
 }
 
 std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,

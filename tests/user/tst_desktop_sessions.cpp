@@ -1,6 +1,7 @@
 // The real program on the desktops most people run: GNOME (mutter) and KDE Plasma (KWin), each on
 // X11 and on Wayland. ALGARADIX_TEST_SESSION names the one this run starts: gnome-x11, kde-x11,
-// gnome-wayland, kde-wayland or kde-wayland-150 (Plasma's most common HiDPI setting, 150 %).
+// gnome-wayland or kde-wayland, the Wayland ones also at a scale in percent (kde-wayland-150,
+// Plasma's most common HiDPI setting, say).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients.
 #include "support/session.h"
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -33,10 +35,10 @@ bool isBlack(QRgb pixel)
     return (pixel & 0xffffff) == 0;
 }
 
-// How many runs of lit pixels along the rows of `picture` are one pixel long, and how many two.
-std::pair<int, int> shortRuns(const QImage &picture)
+// How many runs of lit pixels along the rows of `picture` there are of each length.
+std::map<int, int> runLengths(const QImage &picture)
 {
-    std::pair<int, int> runs;
+    std::map<int, int> runs;
     for (int y = 0; y < picture.height(); ++y) {
         int length = 0;
         for (int x = 0; x <= picture.width(); ++x) {
@@ -44,8 +46,8 @@ std::pair<int, int> shortRuns(const QImage &picture)
                 ++length;
                 continue;
             }
-            runs.first += length == 1;
-            runs.second += length == 2;
+            if (length > 0)
+                ++runs[length];
             length = 0;
         }
     }
@@ -203,19 +205,26 @@ private slots:
         session->screen().save(u"screenshots/%1.png"_s.arg(name));
     }
 
-    // The taglines are drawn in the strike that fits the scale, at its own size: their strokes
-    // are one pixel wide, as the strike draws them, and their lines as long as the layout, in
-    // proportion. A strike whose pixels were scaled by a fraction, or shrunk by the compositor,
-    // has strokes of one pixel beside strokes of two.
+    // The taglines are drawn in the strike that fits the scale: a strike at its own size where
+    // the scale is a fraction, the 13-pixel one's pixels as squares of the scale where it is
+    // whole. Their strokes are then all as wide as one of those pixels, and their lines as long
+    // as the layout, in proportion. A strike whose pixels were scaled by a fraction, or by the
+    // compositor, has strokes of one width beside strokes one pixel wider or narrower.
     void taglines_drawnInTheStrikeOfTheScale()
     {
-        if (kind.scale != std::round(kind.scale) && QLibraryInfo::version() < QVersionNumber(6, 8))
+        const bool fractional = kind.scale != std::round(kind.scale);
+        if (fractional && QLibraryInfo::version() < QVersionNumber(6, 8))
             QSKIP("Qt before 6.8 draws at the next whole scale, which the compositor shrinks");
         const QRect insideTheBevel(QPoint(20, 52) * kind.scale, QSize(465, 137) * kind.scale);
         const QImage taglines = drawnClientPicture(client).copy(insideTheBevel);
-        const auto [onePixel, twoPixels] = shortRuns(taglines);
-        QVERIFY2(onePixel > 9 * twoPixels,
-                 qPrintable(u"%1 strokes of one pixel, %2 of two"_s.arg(onePixel).arg(twoPixels)));
+        std::map<int, int> runs = runLengths(taglines);
+        const int stroke = fractional ? 1 : int(kind.scale);
+        const int others = runs[stroke - 1] + runs[stroke + 1];
+        QVERIFY2(runs[stroke] > 9 * others,
+                 qPrintable(u"%1 strokes %2 pixels wide, %3 a pixel wider or narrower"_s
+                                .arg(runs[stroke])
+                                .arg(stroke)
+                                .arg(others)));
         // The longest tagline's ink at 96 dpi, and the room the strikes' proportions leave.
         constexpr int longestAtOne = 440;
         const int longest = inkOf(taglines).width();
