@@ -12,9 +12,9 @@ class Compositor
     Q_DISABLE_COPY_MOVE(Compositor)
 
 public:
-    // The nested output is `outputSize` in device pixels, at `scale` (mutter's and KWin's: whole
-    // for mutter). Mutter and
-    // KWin want a Desktop started with WindowManager::None, for its session bus.
+    // The nested output is `outputSize` in device pixels, at `scale` (mutter's and KWin's; a whole
+    // one for mutter). Mutter and KWin want a Desktop started with WindowManager::None, for its
+    // session bus.
     Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize = {1000, 700},
                double scale = 1);
     ~Compositor();
