@@ -14,12 +14,12 @@ namespace {
 // at the scale, inside the X server's; an X session has the whole X server's.
 QSize nestedOutputSize(double scale)
 {
-    return scale < 2 ? QSize(1000, 700) : QSize(1400, 1000);
+    return scale <= 1.5 ? QSize(1000, 700) : QSize(1400, 1000);
 }
 
 QSize xScreenSize(double scale)
 {
-    return scale < 2 ? QSize(1024, 768) : QSize(1600, 1200);
+    return scale <= 1.5 ? QSize(1024, 768) : QSize(1600, 1200);
 }
 
 WindowManager windowManagerOf(SessionKind kind)

@@ -225,10 +225,13 @@ private slots:
                                 .arg(runs[stroke])
                                 .arg(stroke)
                                 .arg(others)));
-        // The longest tagline's ink at 96 dpi, and the room the strikes' proportions leave.
+        // The longest tagline's ink at 96 dpi, and the room the strikes' proportions leave. At
+        // 175 % no strike fits: the 20-pixel one, the largest that fits inside the layout, is
+        // about a fifth smaller than it.
         constexpr int longestAtOne = 440;
+        const double proportion = kind.scale == 1.75 ? 0.8 : 1;
         const int longest = inkOf(taglines).width();
-        QVERIFY2(qAbs(longest / (longestAtOne * kind.scale) - 1) <= 0.12,
+        QVERIFY2(qAbs(longest / (longestAtOne * kind.scale * proportion) - 1) <= 0.12,
                  qPrintable(u"the longest tagline is %1 pixels long"_s.arg(longest)));
     }
 
