@@ -224,6 +224,12 @@ bool Desktop::startWindowManager(WindowManager windowManager)
             return {u"mutter"_s, {u"--x11"_s, u"--replace"_s, u"--sm-disable"_s}};
         case WindowManager::KWin:
             return {u"kwin_x11"_s, {u"--replace"_s}};
+        case WindowManager::Xfwm4:
+            return {u"xfwm4"_s, {u"--replace"_s, u"--compositor=off"_s}};
+        case WindowManager::Marco:
+            return {u"marco"_s, {u"--replace"_s, u"--no-composite"_s}};
+        case WindowManager::Muffin:
+            return {u"muffin"_s, {u"--replace"_s, u"--x11"_s}};
         case WindowManager::I3:
             return {u"i3"_s, {u"-c"_s, u"/dev/null"_s}};
         default:

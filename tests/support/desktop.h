@@ -39,7 +39,7 @@ enum class WindowRole { Main, Box };
 // I3: a tiling one, which gives every window the size of its tile.
 // None: nothing manages the windows but a compositor nested in the server, if one runs there;
 // a client's requests are then carried out as it makes them.
-enum class WindowManager { Openbox, Mutter, KWin, I3, None };
+enum class WindowManager { Openbox, Mutter, KWin, Xfwm4, Marco, Muffin, I3, None };
 
 class Desktop
 {

@@ -26,7 +26,19 @@ WindowManager windowManagerOf(SessionKind kind)
 {
     if (kind.wayland)
         return WindowManager::None;
-    return kind.gnome ? WindowManager::Mutter : WindowManager::KWin;
+    switch (kind.desktop) {
+    case DesktopKind::Gnome:
+        return WindowManager::Mutter;
+    case DesktopKind::Kde:
+        return WindowManager::KWin;
+    case DesktopKind::Xfce:
+        return WindowManager::Xfwm4;
+    case DesktopKind::Mate:
+        return WindowManager::Marco;
+    case DesktopKind::Cinnamon:
+        return WindowManager::Muffin;
+    }
+    return WindowManager::None;
 }
 } // namespace
 
@@ -39,13 +51,13 @@ Session::Session(SessionKind kind)
     if (!m_failure.isEmpty() || !kind.wayland)
         return;
     m_compositor =
-        std::make_unique<Compositor>(kind.gnome ? CompositorKind::Mutter : CompositorKind::KWin,
+        std::make_unique<Compositor>(kind.gnome() ? CompositorKind::Mutter : CompositorKind::KWin,
                                      &m_desktop, nestedOutputSize(kind.scale), kind.scale);
     m_failure = m_compositor->failure();
     m_inner = m_compositor->clientEnvironment();
     // GNOME's settings daemon tells the X clients of a scaled session its resolution, as
     // mutter, scaling XWayland's windows by none, leaves them the scale to draw at.
-    if (m_failure.isEmpty() && kind.gnome && kind.scale != 1)
+    if (m_failure.isEmpty() && kind.gnome() && kind.scale != 1)
         m_desktop.runIn(m_inner, u"xprop"_s,
                         {u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
                          u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t%1\n"_s.arg(qRound(96 * kind.scale))});
@@ -75,7 +87,7 @@ bool Session::programIsAnXClient()
 
 QRect Session::clientArea()
 {
-    if (m_kind.wayland && !m_kind.gnome)
+    if (m_kind.wayland && !m_kind.gnome())
         return kwinClientArea();
     const QString window = m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner);
     if (window.isEmpty())
@@ -108,8 +120,8 @@ QImage Session::screen()
     // Compositors draw the pointer into their output, mutter even once it has left: it waits
     // on the right edge, beside all that is compared.
     pointTo({outputSize().width() - 1, outputSize().height() / 2});
-    // Mutter fades and zooms windows in, and out of maximised, for a quarter of a second.
-    if (m_kind.gnome)
+    // Mutter and muffin fade and zoom windows in, and out of maximised, for a quarter of a second.
+    if (m_kind.gnome() || m_kind.desktop == DesktopKind::Cinnamon)
         QTest::qWait(700);
     const QString path = m_files.filePath(u"screen.png"_s);
     m_desktop.run(u"import"_s, {u"-window"_s, u"root"_s, path});
@@ -151,20 +163,43 @@ QPoint Session::titleBar(const QRect &client) const
 
 std::optional<QPoint> Session::maximiseButton(const QRect &client) const
 {
-    // GNOME's title bars have only a close button; Breeze's are minimise, maximise, close.
-    if (m_kind.gnome)
+    // GNOME's title bars have only a close button. The others' end in maximise and close
+    // (xfwm4's default theme, Breeze, marco's and muffin's), at their own spacing.
+    const auto offset = [this]() -> std::optional<QPoint> {
+        switch (m_kind.desktop) {
+        case DesktopKind::Gnome:
+            return std::nullopt;
+        case DesktopKind::Kde:
+            return QPoint(-49, -19);
+        case DesktopKind::Xfce:
+            return QPoint(-34, -14);
+        case DesktopKind::Mate:
+            return QPoint(-30, -10);
+        case DesktopKind::Cinnamon:
+            return QPoint(-52, -19);
+        }
         return std::nullopt;
-    return client.topRight() + QPoint(-int(49 * m_kind.scale), -int(19 * m_kind.scale));
+    }();
+    if (!offset)
+        return std::nullopt;
+    return client.topRight() + *offset * m_kind.scale;
 }
 
 QString Session::maximiseKey() const
 {
-    return m_kind.gnome ? u"super+Up"_s : u"super+Prior"_s;
+    switch (m_kind.desktop) {
+    case DesktopKind::Gnome:
+        return u"super+Up"_s;
+    case DesktopKind::Kde:
+        return u"super+Prior"_s;
+    default:
+        return u"alt+F10"_s;
+    }
 }
 
 QString Session::restoreKey() const
 {
-    return m_kind.gnome ? u"super+Down"_s : u"super+Prior"_s;
+    return m_kind.gnome() ? u"super+Down"_s : maximiseKey();
 }
 
 void Session::pointTo(QPoint at)

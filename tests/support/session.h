@@ -1,4 +1,4 @@
-// GNOME's and KDE's desktops as a user meets them: mutter or KWin managing an X server, or
+// The desktops as a user meets them: their window manager managing an X server, or mutter or KWin
 // running it as a nested Wayland session, with where the program's window is, a picture of the
 // screen, and the user's keyboard and mouse.
 #pragma once
@@ -8,11 +8,16 @@
 #include <QImage>
 #include <QRect>
 
+// GNOME and KDE on X11 or Wayland; Xfce, MATE and Cinnamon on X11.
+enum class DesktopKind { Gnome, Kde, Xfce, Mate, Cinnamon };
+
 struct SessionKind
 {
-    bool gnome;
+    DesktopKind desktop;
     bool wayland;
     double scale;
+
+    bool gnome() const { return desktop == DesktopKind::Gnome; }
 };
 
 class Session
@@ -57,7 +62,7 @@ public:
     // the maximise button lies, if there is one.
     QPoint titleBar(const QRect &client) const;
     std::optional<QPoint> maximiseButton(const QRect &client) const;
-    // GNOME's keys, and KDE's, which toggles.
+    // GNOME's keys; the others' toggle.
     QString maximiseKey() const;
     QString restoreKey() const;
 

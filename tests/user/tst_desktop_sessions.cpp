@@ -1,12 +1,14 @@
 // The real program on the desktops most people run: GNOME (mutter) and KDE Plasma (KWin), each on
-// X11 and on Wayland. ALGARADIX_TEST_SESSION names the one this run starts: gnome-x11, kde-x11,
-// gnome-wayland or kde-wayland, the Wayland ones also at a scale in percent (kde-wayland-150,
-// Plasma's most common HiDPI setting, say).
+// X11 and on Wayland, and Xfce (xfwm4), MATE (marco) and Cinnamon (muffin) on X11.
+// ALGARADIX_TEST_SESSION names the one this run starts: gnome-x11, kde-x11, xfce-x11, mate-x11,
+// cinnamon-x11, gnome-wayland or kde-wayland, the Wayland ones also at a scale in percent
+// (kde-wayland-150, Plasma's most common HiDPI setting, say).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients.
 #include "support/session.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QTest>
@@ -20,13 +22,19 @@ using namespace Qt::StringLiterals;
 namespace {
 const QSize designed{506, 376};
 
-// A name ending in a percentage scales the session's screen by it.
+// The desktop's name, then x11 or wayland; a name ending in a percentage scales the session's
+// screen by it.
 SessionKind sessionKind()
 {
     const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
+    const QHash<QString, DesktopKind> desktops{{u"gnome"_s, DesktopKind::Gnome},
+                                               {u"kde"_s, DesktopKind::Kde},
+                                               {u"xfce"_s, DesktopKind::Xfce},
+                                               {u"mate"_s, DesktopKind::Mate},
+                                               {u"cinnamon"_s, DesktopKind::Cinnamon}};
     bool scaled = false;
     const int percent = name.section(u'-', -1).toInt(&scaled);
-    return {name.startsWith(u"gnome"_s), name.contains(u"wayland"_s),
+    return {desktops.value(name.section(u'-', 0, 0)), name.contains(u"wayland"_s),
             scaled ? percent / 100.0 : 1.0};
 }
 
@@ -240,7 +248,7 @@ private slots:
     // any scale.
     void opens_onTheWindowSystemItsDesktopCallsFor()
     {
-        QCOMPARE(session->programIsAnXClient(), !kind.wayland || kind.gnome);
+        QCOMPARE(session->programIsAnXClient(), !kind.wayland || kind.gnome());
     }
 
     void cornerDrag_leavesTheDesignedSize()
@@ -307,7 +315,7 @@ private slots:
     // the session then follows this second program.
     void xServerRefusing_theWindowOpensOnWayland()
     {
-        if (!kind.wayland || !kind.gnome)
+        if (!kind.wayland || !kind.gnome())
             QSKIP("only GNOME's Wayland session sends the window to its X server");
         QTemporaryDir elsewhere;
         QProcessEnvironment refusing;
