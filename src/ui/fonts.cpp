@@ -8,8 +8,8 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 

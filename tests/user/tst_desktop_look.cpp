@@ -1,6 +1,7 @@
 // How the real program looks on an X desktop: at 1x, scaled by Qt or by the screen's resolution,
 // without its fonts; and what the task bar and the command line make of it.
 #include "support/desktoptest.h"
+#include "support/ink.h"
 
 #include <QDir>
 #include <QImage>
@@ -16,19 +17,6 @@ namespace {
 // Label1's place at 96 dpi, and the bevel's inner right edge.
 const QRect label1{24, 56, 144, 13};
 constexpr int bevelInnerRight = 16 + 473 - 2;
-
-// The bounding box of the light pixels (text drawn on the black window) inside `area`.
-QRect inkOf(const QImage &image, const QRect &area)
-{
-    QRect ink;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (qGray(image.pixel(x, y)) > 128)
-                ink |= QRect(x, y, 1, 1);
-        }
-    }
-    return ink;
-}
 
 QRect scaledBy(const QRect &designed, qreal factor)
 {

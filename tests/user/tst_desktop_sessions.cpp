@@ -4,6 +4,7 @@
 // cinnamon-x11, gnome-wayland or kde-wayland, the Wayland ones also at a scale in percent
 // (kde-wayland-150, Plasma's most common HiDPI setting, say).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients.
+#include "support/ink.h"
 #include "support/session.h"
 
 #include <QDir>
@@ -43,14 +44,14 @@ bool isBlack(QRgb pixel)
     return (pixel & 0xffffff) == 0;
 }
 
-// How many runs of lit pixels along the rows of `picture` there are of each length.
+// How many runs of ink along the rows of `picture` there are of each length.
 std::map<int, int> runLengths(const QImage &picture)
 {
     std::map<int, int> runs;
     for (int y = 0; y < picture.height(); ++y) {
         int length = 0;
         for (int x = 0; x <= picture.width(); ++x) {
-            if (x < picture.width() && qGray(picture.pixel(x, y)) > 128) {
+            if (x < picture.width() && isInk(picture.pixel(x, y))) {
                 ++length;
                 continue;
             }
@@ -60,19 +61,6 @@ std::map<int, int> runLengths(const QImage &picture)
         }
     }
     return runs;
-}
-
-// Where `picture` has lit pixels.
-QRect inkOf(const QImage &picture)
-{
-    QRect ink;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (qGray(picture.pixel(x, y)) > 128)
-                ink |= QRect(x, y, 1, 1);
-        }
-    }
-    return ink;
 }
 
 bool isAllBlack(const QImage &picture)
@@ -238,7 +226,7 @@ private slots:
         // about a fifth smaller than it.
         constexpr int longestAtOne = 440;
         const double proportion = kind.scale == 1.75 ? 0.8 : 1;
-        const int longest = inkOf(taglines).width();
+        const int longest = inkOf(taglines, taglines.rect()).width();
         QVERIFY2(qAbs(longest / (longestAtOne * kind.scale * proportion) - 1) <= 0.12,
                  qPrintable(u"the longest tagline is %1 pixels long"_s.arg(longest)));
     }
