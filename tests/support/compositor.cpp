@@ -280,17 +280,29 @@ bool Compositor::scaleKWinsOutput(double scale)
 {
     QProcessEnvironment doctor = m_clients;
     doctor.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
-    auto outputs = [&] {
-        return QJsonDocument::fromJson(
-                   toolOutput(doctor, u"kscreen-doctor"_s, {u"--json"_s}).value_or(QByteArray()))
-            .object()[u"outputs"_s]
-            .toArray();
+    auto output = [&] {
+        const QJsonArray outputs =
+            QJsonDocument::fromJson(
+                toolOutput(doctor, u"kscreen-doctor"_s, {u"--json"_s}).value_or(QByteArray()))
+                .object()[u"outputs"_s]
+                .toArray();
+        return outputs.isEmpty() ? QJsonObject() : outputs.first().toObject();
     };
-    const QString name = outputs().first()[u"name"_s].toString();
+    // On a busy machine a KWin just started may not list its output yet, or let the first
+    // request pass: both are asked again.
+    QString name;
+    waitUntil([&] { return !(name = output()[u"name"_s].toString()).isEmpty(); }, 10000);
     if (name.isEmpty())
         return false;
-    toolOutput(doctor, u"kscreen-doctor"_s, {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
-    return waitUntil([&] { return outputs().first()[u"scale"_s].toDouble() == scale; }, 10000);
+    return waitUntil(
+        [&] {
+            if (output()[u"scale"_s].toDouble() == scale)
+                return true;
+            toolOutput(doctor, u"kscreen-doctor"_s,
+                       {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
+            return false;
+        },
+        20000);
 }
 
 // Headless, with no clipboard manager and nothing of the caller's desktop: its own runtime
