@@ -55,8 +55,8 @@ Session::Session(SessionKind kind)
                                      &m_desktop, nestedOutputSize(kind.scale), kind.scale);
     m_failure = m_compositor->failure();
     m_inner = m_compositor->clientEnvironment();
-    // GNOME's settings daemon tells the X clients of a scaled session its resolution, as
-    // mutter, scaling XWayland's windows by none, leaves them the scale to draw at.
+    // As GNOME's settings daemon does in a scaled session: mutter shows XWayland's windows
+    // unscaled, and its X clients are told the resolution to draw at instead.
     if (m_failure.isEmpty() && kind.gnome() && kind.scale != 1)
         m_desktop.runIn(m_inner, u"xprop"_s,
                         {u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
