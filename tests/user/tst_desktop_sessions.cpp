@@ -212,7 +212,16 @@ private slots:
         if (fractional && QLibraryInfo::version() < QVersionNumber(6, 8))
             QSKIP("Qt before 6.8 draws at the next whole scale, which the compositor shrinks");
         const QRect insideTheBevel(QPoint(20, 52) * kind.scale, QSize(465, 137) * kind.scale);
-        const QImage taglines = drawnClientPicture(client).copy(insideTheBevel);
+        // Where the window is once its text shows: on a busy machine KWin may still be placing
+        // the window, or drawing it.
+        QImage taglines;
+        waitUntil(
+            [&] {
+                client = session->clientArea();
+                taglines = drawnClientPicture(client).copy(insideTheBevel);
+                return !inkOf(taglines, taglines.rect()).isEmpty();
+            },
+            10000);
         std::map<int, int> runs = runLengths(taglines);
         const int stroke = fractional ? 1 : int(kind.scale);
         const int others = runs[stroke - 1] + runs[stroke + 1];
