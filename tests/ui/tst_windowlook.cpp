@@ -60,28 +60,22 @@ private slots:
                 << Screen{ratio, 96} << everyFont
                 << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13, .strike = 13};
         }
-        // Scaled by a fraction: Qt's layout, and the strike at its own size in the screen's pixels.
-        QTest::newRow("x1.25: the 16-pixel strike")
-            << Screen{1.25, 96} << everyFont
-            << WindowLook{.factor = 1,
-                          .family = u"Algaradix Pixels 16"_s,
-                          .pixelSize = 16 / 1.25,
-                          .strike = 16};
-        QTest::newRow("x1.5: the 20-pixel strike")
-            << Screen{1.5, 96} << everyFont
-            << WindowLook{.factor = 1,
-                          .family = u"Algaradix Pixels 20"_s,
-                          .pixelSize = 20 / 1.5,
-                          .strike = 20};
-        QTest::newRow("x1.75: the 20-pixel strike, smaller than the layout")
-            << Screen{1.75, 96} << everyFont
-            << WindowLook{.factor = 1,
-                          .family = u"Algaradix Pixels 20"_s,
-                          .pixelSize = 20 / 1.75,
-                          .strike = 20};
-        QTest::newRow("x1.1: the 13-pixel strike")
-            << Screen{1.1, 96} << everyFont
-            << WindowLook{.factor = 1, .family = pixels13, .pixelSize = 13 / 1.1, .strike = 13};
+        // Scaled by a fraction: Qt's layout, and the strike at its own size in the screen's pixels
+        // (at 1.75, the 20-pixel one, smaller than the layout).
+        struct Fraction
+        {
+            qreal ratio;
+            int strike;
+        };
+        for (const Fraction fraction : {Fraction{1.1, 13}, Fraction{1.25, 16}, Fraction{1.5, 20},
+                                        Fraction{1.75, 20}}) {
+            QTest::addRow("x%g: the %d-pixel strike", fraction.ratio, fraction.strike)
+                << Screen{fraction.ratio, 96} << everyFont
+                << WindowLook{.factor = 1,
+                              .family = u"Algaradix Pixels %1"_s.arg(fraction.strike),
+                              .pixelSize = fraction.strike / fraction.ratio,
+                              .strike = fraction.strike};
+        }
         QTest::newRow("x2 at 120 dpi")
             << Screen{2, 120} << everyFont
             << WindowLook{.factor = 1.25, .family = pixels13, .pixelSize = 16, .strike = 13};
