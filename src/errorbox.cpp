@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QShortcut>
 
 #include <fcntl.h>
@@ -89,6 +90,12 @@ void showFatalErrorBox(const std::exception &error)
 
 void runHandler(const std::function<void()> &handler)
 {
+    // One command at a time. A save waiting for the journal lets the window repaint meanwhile,
+    // and a press that reaches a button then (a screen reader's, say) is no second command.
+    static bool running = false;
+    if (running)
+        return;
+    const QScopedValueRollback busy(running, true);
     try {
         handler();
     } catch (const std::exception &error) {

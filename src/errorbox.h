@@ -18,7 +18,8 @@ void showErrorBox(const std::exception &error);
 void showFatalErrorBox(const std::exception &error);
 
 // Runs an event handler; an error it raises ends it and is shown in the error box. Errors are
-// caught here, before they reach Qt's own code, which is not built to let them pass.
+// caught here, before they reach Qt's own code, which is not built to let them pass. A handler
+// called while another runs does nothing.
 void runHandler(const std::function<void()> &handler);
 
 template <class Sender, class Signal, class Window>

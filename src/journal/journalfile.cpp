@@ -3,6 +3,7 @@
 #include "journallines.h"
 #include "windows1252.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,20 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Another copy of the program holds the journal only for the time of one write, well under this.
-// A lock held longer is someone else's, for as long as they like: the save fails rather than
-// keep the window from answering, and the user may try again.
-constexpr int lockWaitMs = 100;
+// Another copy of the program holds the journal while it writes one line: a few microseconds,
+// but a busy machine may leave that copy waiting for a processor with the lock in hand (up to
+// 43 ms, measured with two and a half processes running per core). A lock held for longer than
+// this is someone else's, for as long as they like: the save fails, and the user may try again.
+constexpr int lockWaitMs = 2000;
+
+// Between two tries for the lock the program goes on answering its window system: it repaints,
+// and answers the window manager's pings. The user's input waits until the save is over.
+void answerWhileWaiting()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 // The failure that the last system call left in errno.
 [[noreturn]] void throwLastError()
@@ -73,7 +84,7 @@ public:
                 deadline.emplace(lockWaitMs);
             else if (deadline->hasExpired())
                 throw JournalError(EAGAIN);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            answerWhileWaiting();
         }
     }
 

@@ -29,7 +29,8 @@ public:
     // ever finds the banner incomplete, and each line goes in whole or not at all: a write that
     // fails takes back what it had written. Two programs appending at once never mix their lines.
     // Nothing in the way, not even a FIFO without reader, makes it wait for long: a lock that
-    // another program holds for more than a tenth of a second fails it with EAGAIN. Throws
+    // another program holds for more than two seconds fails it with EAGAIN. While it waits for
+    // the lock, the application's events go on, all but the user's input. Throws
     // JournalError; the file is closed either way. Past the file-size limit the write fails
     // with EFBIG where SIGXFSZ is ignored, as the program's start-up sets it.
     void appendLine(const QString &line) const;

@@ -1,5 +1,6 @@
 #include "windowsystem.h"
 
+#include "scalerounding.h"
 #include "windowsystem_wayland.h"
 #include "windowsystem_x11.h"
 
@@ -56,17 +57,16 @@ QByteArray preferredPlatform()
         return {};
     // An XWayland that refuses the program (no XAUTHORITY, say) leaves it Wayland and Qt's own
     // title bar, which is better than no window.
-    if (!*titleBars && isSet("DISPLAY") && X11WindowSystem::displayAnswers())
+    const bool xWayland = isSet("DISPLAY");
+    if (!*titleBars && xWayland && X11WindowSystem::displayAnswers())
         return "xcb";
-    return "wayland";
+    // Qt's Wayland module is a package of its own, which may be missing: Qt then opens the window
+    // through XWayland.
+    return xWayland ? "wayland;xcb" : "wayland";
 }
 
 void setScaleRounding(const QByteArray &platform)
 {
-    const QByteArray opening = platform.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : platform;
-    const bool byFractions =
-        QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && opening.startsWith("wayland");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        byFractions ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
-                    : Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+        scaleRounding(platform, qgetenv("QT_QPA_PLATFORM")));
 }

@@ -47,13 +47,11 @@ const WindowSystem &windowSystem();
 // One that draws no title bars (mutter, weston) would leave the window with Qt's own stand-in,
 // which behaves like no other window there; where such a compositor runs an X server beside it
 // (XWayland), the window opens there instead, and the compositor frames it like its other
-// windows, unless that server refuses the program. A platform the user asked for
+// windows, unless that server refuses the program. Where Qt cannot open a Wayland window (its
+// Wayland module missing), the window opens through XWayland. A platform the user asked for
 // (QT_QPA_PLATFORM) always holds.
 QByteArray preferredPlatform();
 
-// Set before Qt starts, for `platform`, or the one the user asked for if it is empty. Pixels are
-// scaled by whole factors only (a 144-dpi X11 screen gets 1, not 1.5): the window then draws its
-// text in the bitmap strike that fits the screen, and lays itself out to match. Qt 6.8 follows a
-// Wayland compositor's fractional scale (125 or 150 %), rather than drawing at the next whole
-// one for the compositor to shrink, only where it may scale by fractions: there it may.
+// Set before Qt starts, for `platform`, or the one the user asked for if it is empty: see
+// scaleRounding().
 void setScaleRounding(const QByteArray &platform);

@@ -11,10 +11,13 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -25,6 +28,39 @@ std::optional<QByteArray> journalContent()
 {
     return contentOf(u"Insultes.txt"_s);
 }
+
+// Notes when `widget` was last painted, and the longest wait from asking for a paint to getting it.
+class PaintWatcher : public QObject
+{
+public:
+    explicit PaintWatcher(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+
+    void askForPaint()
+    {
+        if (!m_asked.isValid())
+            m_asked.start();
+        m_widget->update();
+    }
+    int paints() const { return m_paints; }
+    qint64 longestWaitMs() const { return m_longestWaitMs; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_asked.isValid()) {
+            ++m_paints;
+            m_longestWaitMs = std::max(m_longestWaitMs, m_asked.elapsed());
+            m_asked.invalidate();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    QElapsedTimer m_asked;
+    int m_paints = 0;
+    qint64 m_longestWaitMs = 0;
+};
 } // namespace
 
 class TestCopySave : public QObject
@@ -102,29 +138,73 @@ private slots:
         QCOMPARE(journalContent(), bannerBytes() + journalBytes(journalEntry(generated)));
     }
 
-    // A key held down on Copier/Sauver repeats; the journal gets the insult once all the same.
+    // A key held down to save repeats; the journal gets the insult once all the same, wherever
+    // the focus is.
     void heldKey_savesOnce_data()
     {
+        QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-        QTest::newRow("c") << int(Qt::Key_C) << int(Qt::NoModifier);
-        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
+        const QString copy = u"btnCopier"_s;
+        QTest::newRow("Enter") << copy << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Space") << copy << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("c") << copy << int(Qt::Key_C) << int(Qt::NoModifier);
+        QTest::newRow("Alt+C") << copy << int(Qt::Key_C) << int(Qt::AltModifier);
+        QTest::newRow("Alt+C in the text box")
+            << u"Memo1"_s << int(Qt::Key_C) << int(Qt::AltModifier);
+        QTest::newRow("Alt+C on Quitter")
+            << u"btnQuitter"_s << int(Qt::Key_C) << int(Qt::AltModifier);
     }
 
     void heldKey_savesOnce()
     {
+        QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        QPushButton *copy = button(u"btnCopier"_s);
-        copy->setFocus();
+        auto *focused = controlOf<QWidget>(*form, focus);
+        focused->setFocus();
         const auto modifier = Qt::KeyboardModifiers(modifiers);
         const QString text = key == Qt::Key_C ? u"c"_s : QString();
         for (const bool repeat : {false, true, true, true, true})
-            QTest::simulateEvent(copy, true, key, modifier, text, repeat);
-        QTest::simulateEvent(copy, false, key, modifier, text, false);
+            QTest::simulateEvent(focused, true, key, modifier, text, repeat);
+        QTest::simulateEvent(focused, false, key, modifier, text, false);
         QCOMPARE(journalContent(), bannerBytes() + journalBytes(journalEntry(*vanne)));
+    }
+
+    // Another copy of the program may hold the journal's lock for longer than a line takes, on
+    // a busy machine. The save waits for it, and the window goes on painting meanwhile; a second
+    // press of Copier/Sauver during the wait is no second save.
+    void lockHeldAWhile_theSaveWaits_andTheWindowAnswers()
+    {
+        QVERIFY(QFile(u"Insultes.txt"_s).open(QIODevice::WriteOnly));
+        QProcess holder;
+        holder.start(u"flock"_s, {u"--exclusive"_s, u"Insultes.txt"_s, u"--command"_s,
+                                  u"touch held; while [ ! -e free ]; do sleep 0.01; done"_s});
+        QVERIFY(QTest::qWaitFor([] { return QFile::exists(u"held"_s); }, 30000));
+
+        // Held half a second at least, five times as long as the program once waited, and until
+        // the window has painted three times while the save waited.
+        PaintWatcher watcher(memo()->viewport());
+        QElapsedTimer held;
+        QTimer whileSaving;
+        connect(&whileSaving, &QTimer::timeout, this, [&] {
+            if (QFile::exists(u"free"_s))
+                return;
+            watcher.askForPaint();
+            button(u"btnCopier"_s)->click();
+            if (watcher.paints() >= 3 && held.elapsed() >= 500)
+                QFile(u"free"_s).open(QIODevice::WriteOnly);
+        });
+        whileSaving.start(20);
+        held.start();
+        button(u"btnCopier"_s)->click();
+        whileSaving.stop();
+
+        QVERIFY2(watcher.paints() >= 3, "the window did not paint while the save waited");
+        qInfo("held %lld ms; a paint came at most %lld ms after it was asked for", held.elapsed(),
+              watcher.longestWaitMs());
+        QCOMPARE(journalContent(), journalBytes(journalEntry(*vanne)));
+        QVERIFY(holder.waitForFinished(30000));
     }
 
     void failedSave_showsErrorBox_keepsClipboard_andCanBeRetried()

@@ -277,20 +277,21 @@ private slots:
         QCOMPARE(contentOf(journalPath()), journal);
     }
 
-    // Another copy of the program holds the lock for one line; a lock held longer fails the save
-    // at once, and the window does not wait for it. Nothing is written.
-    void lockHeldLong_failsTheSaveAtOnce()
+    // Another copy of the program holds the lock for one line, which a busy machine may make
+    // last a while; a lock held for seconds is someone else's, and fails the save. Nothing is
+    // written.
+    void lockHeldForSeconds_failsTheSave()
     {
         QVERIFY(writeJournal({journalPath(), dir->path()}, earlier));
-        const QString held = dir->filePath(u"held"_s);
         QProcess holder;
+        holder.setWorkingDirectory(dir->path());
         holder.start(u"flock"_s, {u"--exclusive"_s, journalPath(), u"--command"_s,
-                                  u"touch '%1'; sleep 1.5"_s.arg(held)});
-        QVERIFY(holder.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(held); }, 5000));
+                                  u"touch held; while [ ! -e free ]; do sleep 0.01; done"_s});
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(dir->filePath(u"held"_s)); }, 30000));
         QCOMPARE(probeSave({}), QStringList({u"Erreur E/S 11"_s, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), earlier);
-        QVERIFY(holder.waitForFinished(5000));
+        QFile(dir->filePath(u"free"_s)).open(QIODevice::WriteOnly);
+        QVERIFY(holder.waitForFinished(30000));
     }
 
     // A new journal is made as any file of the user's: readable and writable by all, less what
