@@ -1,6 +1,7 @@
 // Helper programs started, watched until they end and reaped, whether or not the kernel can
 // say when a process ends (pidfds): the second ctest run takes them away.
 #include "childprocess.h"
+#include "support/patience.h"
 
 #include <QObject>
 #include <QTest>
@@ -66,7 +67,7 @@ private slots:
             status = waitStatus;
             called = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(called, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(called, reactionWaitMs);
         QVERIFY(status.has_value());
         QCOMPARE(WIFEXITED(*status), exited);
         QCOMPARE(exited ? WEXITSTATUS(*status) : WTERMSIG(*status), code);

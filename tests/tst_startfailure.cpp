@@ -1,5 +1,6 @@
 // The real program where Qt cannot start: one line in French that says why, and status 1.
 #include "support/isolatedenvironment.h"
+#include "support/patience.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(ALGARADIX_BINARY), {});
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(endWaitMs));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()), said);
@@ -63,7 +64,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(ALGARADIX_BINARY), {});
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(endWaitMs));
         QCOMPARE(program.exitCode(), 1);
         const QString said = QString::fromUtf8(program.readAllStandardError());
         QVERIFY2(said.startsWith(u"Algaradix ne peut pas démarrer : "_s), qPrintable(said));

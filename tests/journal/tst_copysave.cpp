@@ -1,5 +1,6 @@
 #include "support/boxwatcher.h"
 #include "support/files.h"
+#include "support/patience.h"
 #include "support/widgettestmain.h"
 #include "support/windowcontrols.h"
 
@@ -180,7 +181,7 @@ private slots:
         QProcess holder;
         holder.start(u"flock"_s, {u"--exclusive"_s, u"Insultes.txt"_s, u"--command"_s,
                                   u"touch held; while [ ! -e free ]; do sleep 0.01; done"_s});
-        QVERIFY(QTest::qWaitFor([] { return QFile::exists(u"held"_s); }, 30000));
+        QVERIFY(QTest::qWaitFor([] { return QFile::exists(u"held"_s); }, startWaitMs));
 
         // Held half a second at least, five times as long as the program once waited, and until
         // the window has painted three times while the save waited.
@@ -204,7 +205,7 @@ private slots:
         qInfo("held %lld ms; a paint came at most %lld ms after it was asked for", held.elapsed(),
               watcher.longestWaitMs());
         QCOMPARE(journalContent(), journalBytes(journalEntry(*vanne)));
-        QVERIFY(holder.waitForFinished(30000));
+        QVERIFY(holder.waitForFinished(endWaitMs));
     }
 
     void failedSave_showsErrorBox_keepsClipboard_andCanBeRetried()

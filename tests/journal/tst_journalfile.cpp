@@ -2,6 +2,7 @@
 #include "journal/journallines.h"
 #include "support/files.h"
 #include "support/journalbytes.h"
+#include "support/patience.h"
 #include "support/workedexample.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ class TestJournalFile : public QObject
         probe.setWorkingDirectory(dir->path());
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(JOURNAL_PROBE), options);
-        if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+        if (!probe.waitForFinished(endWaitMs) || probe.exitCode() != 0)
             return {u"the probe failed"_s};
         return QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
@@ -287,11 +288,12 @@ private slots:
         holder.setWorkingDirectory(dir->path());
         holder.start(u"flock"_s, {u"--exclusive"_s, journalPath(), u"--command"_s,
                                   u"touch held; while [ ! -e free ]; do sleep 0.01; done"_s});
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(dir->filePath(u"held"_s)); }, 30000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return QFile::exists(dir->filePath(u"held"_s)); }, startWaitMs));
         QCOMPARE(probeSave({}), QStringList({u"Erreur E/S 11"_s, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), earlier);
         QFile(dir->filePath(u"free"_s)).open(QIODevice::WriteOnly);
-        QVERIFY(holder.waitForFinished(30000));
+        QVERIFY(holder.waitForFinished(endWaitMs));
     }
 
     // A new journal is made as any file of the user's: readable and writable by all, less what
@@ -385,7 +387,7 @@ private slots:
             }
             QFile(go).open(QIODevice::WriteOnly);
             for (QProcess &probe : probes) {
-                QVERIFY(probe.waitForFinished(10000));
+                QVERIFY(probe.waitForFinished(endWaitMs));
                 QCOMPARE(probe.readAllStandardOutput(), QByteArray("ok\nno-fd-left\n"));
             }
             // Each line is written on its own, so the two programs' entries may interleave.

@@ -16,7 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int startTimeoutMs = 20000;
 
 // The copies nobody runs as root's stand-in: nobody cannot enter a checkout in root's home folder
 // (mode 0700).
@@ -161,7 +160,7 @@ void Compositor::startProcess(const QString &program, const QStringList &argumen
 bool Compositor::waitForSocket(const QString &name)
 {
     const QString path = QDir(m_clients.value(u"XDG_RUNTIME_DIR"_s)).filePath(name);
-    if (waitUntil([&] { return QFile::exists(path); }, startTimeoutMs)) {
+    if (waitUntil([&] { return QFile::exists(path); }, startWaitMs)) {
         m_clients.insert(u"WAYLAND_DISPLAY"_s, name);
         return true;
     }
@@ -190,7 +189,7 @@ void Compositor::startWeston(QSize outputSize)
                                         .trimmed());
             return !m_outputWindow.isEmpty();
         },
-        startTimeoutMs);
+        startWaitMs);
     if (!shows)
         m_failure = u"weston ne montre pas sa fenêtre"_s;
 }
@@ -225,7 +224,7 @@ bool Compositor::takeSessionsXServer()
             }
             return written.contains("\nDISPLAY=") && written.endsWith('\n');
         },
-        startTimeoutMs);
+        startWaitMs);
     if (!whole)
         return false;
     m_clients.remove(u"XAUTHORITY"_s);
@@ -291,18 +290,17 @@ bool Compositor::scaleKWinsOutput(double scale)
     // On a busy machine a KWin just started may not list its output yet, or let the first
     // request pass: both are asked again.
     QString name;
-    waitUntil([&] { return !(name = output()[u"name"_s].toString()).isEmpty(); }, 10000);
+    waitUntil([&] { return !(name = output()[u"name"_s].toString()).isEmpty(); }, startWaitMs);
     if (name.isEmpty())
         return false;
     return waitUntil(
         [&] {
             if (output()[u"scale"_s].toDouble() == scale)
                 return true;
-            toolOutput(doctor, u"kscreen-doctor"_s,
-                       {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
+            toolOutput(doctor, u"kscreen-doctor"_s, {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
             return false;
         },
-        20000);
+        startWaitMs);
 }
 
 // Headless, with no clipboard manager and nothing of the caller's desktop: its own runtime
@@ -344,7 +342,7 @@ void Compositor::startSway()
             m_clients.insert(u"SWAYSOCK"_s, dir.filePath(ipc.first()));
             return true;
         },
-        startTimeoutMs);
+        startWaitMs);
     if (!up)
         m_failure = u"sway n'ouvre pas sa socket : "_s + log();
 }

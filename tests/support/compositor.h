@@ -36,7 +36,7 @@ public:
 
     // Runs a tool as a client, as the compositor's user; what it printed, if it ended well.
     std::optional<QByteArray> run(const QString &program, const QStringList &arguments,
-                                  int timeoutMs = 20000) const;
+                                  int timeoutMs = toolWaitMs) const;
     // Starts a program as a client, as the compositor's user, its output going to the test's.
     std::unique_ptr<QProcess> start(const QString &program, const QString &workingDirectory,
                                     const QProcessEnvironment &extra = {}) const;

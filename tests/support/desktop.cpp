@@ -12,7 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int startTimeoutMs = 20000;
 
 // The first line a starting server prints (its display number, its address); empty when it
 // prints none in time.
@@ -25,7 +24,7 @@ QByteArray firstLine(QProcess &server)
             said += server.readAllStandardOutput();
             return said.endsWith('\n') || server.state() != QProcess::Running;
         },
-        startTimeoutMs);
+        startWaitMs);
     return said.endsWith('\n') ? said.trimmed() : QByteArray();
 }
 } // namespace
@@ -121,9 +120,9 @@ bool Desktop::startServer(QSize screenSize)
         endWithTest(*process);
     // -displayfd picks a free display and prints its number once the server accepts clients.
     const QString screen = u"%1x%2x24"_s.arg(screenSize.width()).arg(screenSize.height());
-    m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, screen,
-                               u"-dpi"_s, u"96"_s, u"-nolisten"_s, u"tcp"_s});
-    if (!m_server.waitForStarted(startTimeoutMs)) {
+    m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, screen, u"-dpi"_s,
+                               u"96"_s, u"-nolisten"_s, u"tcp"_s});
+    if (!m_server.waitForStarted(startWaitMs)) {
         m_failure = u"Xvfb ne démarre pas : "_s + m_server.errorString();
         return false;
     }
@@ -152,8 +151,7 @@ bool Desktop::startSessionBus()
     // few tries, and what it said when it never starts.
     QByteArray address;
     for (int attempt = 0; attempt < 3 && address.isEmpty(); ++attempt) {
-        m_sessionBus.start(u"dbus-daemon"_s,
-                           {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
+        m_sessionBus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
         address = firstLine(m_sessionBus);
         if (address.isEmpty()) {
             m_sessionBus.kill();
@@ -194,7 +192,7 @@ bool Desktop::startGlobalShortcuts()
                         u"string:org.kde.kglobalaccel"_s})
                 .contains("boolean true");
         },
-        startTimeoutMs / 2);
+        startWaitMs / 2);
     if (!up)
         m_failure = command + u" ne démarre pas"_s;
     return up;
@@ -211,7 +209,7 @@ void Desktop::waitForKWinsShortcuts()
                         u"/component/kwin"_s, u"org.kde.kglobalaccel.Component.shortcutNames"_s})
                 .contains("\"Window Maximize\"");
         },
-        startTimeoutMs);
+        startWaitMs);
     if (!held)
         m_failure = u"KWin n'a pas enregistré ses raccourcis"_s;
 }
@@ -249,7 +247,7 @@ bool Desktop::startWindowManager(WindowManager windowManager)
                 return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
                     .contains("window id");
             },
-            startTimeoutMs / 2);
+            startWaitMs / 2);
         if (managing)
             return true;
         m_windowManager.kill();
@@ -301,7 +299,7 @@ QString Desktop::waitForWindow(qint64 pid, WindowRole role)
 {
     QString window;
     waitUntil([&] { return !(window = findWindow(pid, role, m_environment)).isEmpty(); },
-              startTimeoutMs);
+              startWaitMs);
     return window;
 }
 
@@ -361,7 +359,7 @@ void Desktop::setClipboard(const QByteArray &text)
     xclip.write(text);
     xclip.closeWriteChannel();
     xclip.waitForFinished();
-    waitUntil([&] { return clipboard() == text; }, 5000);
+    waitUntil([&] { return clipboard() == text; }, reactionWaitMs);
 }
 
 std::unique_ptr<QProcess> Desktop::start(const QString &program, const QString &workingDirectory,

@@ -3,6 +3,8 @@
 // user would (xdotool, xclip, wmctrl, xprop, xwininfo, import).
 #pragma once
 
+#include "patience.h"
+
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -20,7 +22,7 @@ void endWithTest(QProcess &process, const std::function<void()> &inChild = {});
 // Runs a tool in `environment` and returns what it printed, if it ended well within
 // `timeoutMs`. `inChild` runs in the child before the tool starts.
 std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment, const QString &program,
-                                     const QStringList &arguments, int timeoutMs = 10000,
+                                     const QStringList &arguments, int timeoutMs = toolWaitMs,
                                      const std::function<void()> &inChild = {});
 
 // Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.
@@ -57,7 +59,8 @@ public:
     QProcessEnvironment environment() const { return m_environment; }
 
     // Runs a tool on this display and returns what it printed; an empty result when it fails.
-    QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+    QByteArray run(const QString &program, const QStringList &arguments,
+                   int timeoutMs = toolWaitMs);
     // The same, in another environment: a display nested in this one, say.
     QByteArray runIn(const QProcessEnvironment &environment, const QString &program,
                      const QStringList &arguments);

@@ -62,7 +62,7 @@ QString RunningProgram::errorBoxText()
     m_desktop.keys(box, {u"ctrl+c"_s});
     const QByteArray copied = newClipboard();
     m_desktop.keys(box, {u"Return"_s});
-    waitUntil([&] { return !m_desktop.isVisible(box); }, 3000);
+    waitUntil([&] { return !m_desktop.isVisible(box); }, reactionWaitMs);
     return QString::fromUtf8(copied);
 }
 
@@ -85,10 +85,10 @@ void RunningProgram::clickInMemo()
     m_desktop.click(m_window, inMemo);
 }
 
-QByteArray RunningProgram::newClipboard()
+QByteArray RunningProgram::newClipboard(int timeoutMs)
 {
     QByteArray text;
-    waitUntil([&] { return (text = m_desktop.clipboard()) != sentinel; }, 3000);
+    waitUntil([&] { return (text = m_desktop.clipboard()) != sentinel; }, timeoutMs);
     return text == sentinel ? QByteArray() : text;
 }
 
@@ -112,6 +112,6 @@ QList<qint64> RunningProgram::leftBehind() const
 
 bool RunningProgram::endsWithStatusZero()
 {
-    return m_process->waitForFinished(5000) && m_process->exitStatus() == QProcess::NormalExit &&
-           m_process->exitCode() == 0;
+    return m_process->waitForFinished(endWaitMs) &&
+           m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0;
 }

@@ -39,8 +39,8 @@ public:
     QByteArray memoText();
 
     // The clipboard once something other than what setClipboardSentinel() put there is on it;
-    // empty when nothing came within a few seconds.
-    QByteArray newClipboard();
+    // empty when nothing came within `timeoutMs`.
+    QByteArray newClipboard(int timeoutMs = reactionWaitMs);
     void setClipboardSentinel();
 
     bool endsWithStatusZero();

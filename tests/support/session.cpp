@@ -43,8 +43,7 @@ WindowManager windowManagerOf(SessionKind kind)
 } // namespace
 
 Session::Session(SessionKind kind)
-    : m_kind(kind),
-      m_desktop(windowManagerOf(kind), xScreenSize(kind.scale))
+    : m_kind(kind), m_desktop(windowManagerOf(kind), xScreenSize(kind.scale))
 {
     m_failure = m_desktop.failure();
     m_inner = m_desktop.environment();
@@ -69,13 +68,15 @@ QSize Session::outputSize() const
 }
 
 std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
-                                                const QProcessEnvironment &changed)
+                                                const QProcessEnvironment &changed,
+                                                const std::function<void()> &inChild)
 {
     QProcessEnvironment environment = m_inner;
     environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
     environment.insert(changed);
-    auto program = Desktop::startIn(environment, RunningProgram::builtBinary(), workingDirectory);
+    auto program =
+        Desktop::startIn(environment, RunningProgram::builtBinary(), workingDirectory, {}, inChild);
     m_programPid = program->processId();
     return program;
 }
@@ -112,7 +113,7 @@ void Session::waitUntilActive()
             return !window.isEmpty() &&
                    m_desktop.run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed() == window;
         },
-        5000);
+        reactionWaitMs);
 }
 
 QImage Session::screen()
@@ -243,7 +244,7 @@ print('algaradix-done');
             said = log.readAll();
             return said.contains("algaradix-done");
         },
-        5000);
+        reactionWaitMs);
     const auto match = QRegularExpression(u"algaradix-at (\\S+) (\\S+) (\\S+) (\\S+)"_s)
                            .match(QString::fromLatin1(said));
     if (!match.hasMatch())

@@ -33,9 +33,10 @@ public:
     QSize outputSize() const;
 
     // The program, in the environment the desktop's own login gives it, Qt left to choose, with
-    // `changed` changed in it.
+    // `changed` changed in it. `inChild` runs in the child before the program starts.
     std::unique_ptr<QProcess> startProgram(const QString &workingDirectory,
-                                           const QProcessEnvironment &changed = {});
+                                           const QProcessEnvironment &changed = {},
+                                           const std::function<void()> &inChild = {});
 
     // Whether the program's window is a client of the session's X server (XWayland in a
     // Wayland session) rather than of the compositor itself.
@@ -44,7 +45,7 @@ public:
     // The program's client area in the screen's pixels; empty while it does not show.
     QRect clientArea();
     QRect waitForClientArea(const std::function<bool(const QRect &)> &condition,
-                            int timeoutMs = 10000);
+                            int timeoutMs = reactionWaitMs);
 
     // Waits, on an X session, until the window manager has made the program's window the active
     // one, as a click on it does.

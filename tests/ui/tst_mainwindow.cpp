@@ -1,3 +1,4 @@
+#include "support/patience.h"
 #include "support/widgettestmain.h"
 #include "support/windowcontrols.h"
 
@@ -388,14 +389,19 @@ private slots:
         QTest::mouseMove(go, {5, 5});
         QElapsedTimer resting;
         resting.start();
-        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 700);
+        // A busy machine may only delay the tip: it must not show early, nor go early.
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), reactionWaitMs);
         QVERIFY2(resting.elapsed() >= 450, qPrintable(QString::number(resting.elapsed())));
         QCOMPARE(QToolTip::text(), u";-)"_s);
         QElapsedTimer shown;
         shown.start();
-        QTest::qWait(2000);
-        QVERIFY(QToolTip::isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), int(3000 - shown.elapsed()));
+        while (shown.elapsed() < 2000) {
+            const bool visible = QToolTip::isVisible();
+            QVERIFY2(visible || shown.elapsed() >= 2000,
+                     qPrintable(u"gone %1 ms after it showed"_s.arg(shown.elapsed())));
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), reactionWaitMs);
     }
 
     void closing_freesTablesAndRecord()

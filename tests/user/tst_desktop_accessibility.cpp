@@ -17,7 +17,7 @@ class TestDesktopAccessibility : public DesktopTest
     QStringList tree(const QString &window)
     {
         const QByteArray said =
-            desktop->run(QStringLiteral(ATSPI_TREE), {u"algaradix"_s, window}, 30000);
+            desktop->run(QStringLiteral(ATSPI_TREE), {u"algaradix"_s, window}, toolWaitMs);
         return QString::fromUtf8(said).split(u'\n', Qt::SkipEmptyParts);
     }
 

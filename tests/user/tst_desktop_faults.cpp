@@ -133,7 +133,7 @@ private slots:
                 [&] {
                     return linesOf(journalContent(journal)).size() == bannerSize + 18 * savesEach;
                 },
-                5000));
+                reactionWaitMs));
             verifyJournal(journal, 2 * savesEach);
         }
     }
@@ -172,11 +172,11 @@ private slots:
 
         QVERIFY(QFile::remove(filler));
         desktop->keys(program.window(), {u"alt+c"_s});
-        QVERIFY(
-            waitUntil([&] { return journalContent(journal).size() > earlier.size() + 100; }, 5000));
+        QVERIFY(waitUntil([&] { return journalContent(journal).size() > earlier.size() + 100; },
+                          reactionWaitMs));
         QVERIFY(waitUntil(
             [&] { return linesOf(journalContent(journal).mid(earlier.size())).size() == 9; },
-            5000));
+            reactionWaitMs));
         const QByteArray now = journalContent(journal);
         QVERIFY(now.startsWith(earlier));
         verifyWholeEntries(linesOf(now.mid(earlier.size())), 1);
@@ -189,7 +189,8 @@ private slots:
         QVERIFY(!program.window().isEmpty());
         const QString journal = program.filePath(u"Insultes.txt"_s);
         desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return linesOf(journalContent(journal)).size() == 29; }, 5000));
+        QVERIFY(waitUntil([&] { return linesOf(journalContent(journal)).size() == 29; },
+                          reactionWaitMs));
         // Room for a few more lines, not for a whole entry.
         const rlim_t limit = journalContent(journal).size() + 100;
         QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, limit));
@@ -206,8 +207,9 @@ private slots:
 
         QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, RLIM_INFINITY));
         desktop->keys(program.window(), {u"alt+c"_s});
-        QVERIFY(waitUntil(
-            [&] { return linesOf(journalContent(journal)).size() == lines.size() + 9; }, 5000));
+        QVERIFY(
+            waitUntil([&] { return linesOf(journalContent(journal)).size() == lines.size() + 9; },
+                      reactionWaitMs));
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }
@@ -231,7 +233,7 @@ private slots:
                 desktop->screenshot(box, shot);
                 return darkPixels(QImage(shot)) > 100;
             },
-            5000));
+            reactionWaitMs));
         QCOMPARE(program.errorBoxText(), u"Trop de fichiers ouverts."_s);
         QVERIFY(answers(program));
         QVERIFY(!QFile::exists(program.filePath(u"Insultes.txt"_s)));
@@ -246,7 +248,7 @@ private slots:
             [&] {
                 return linesOf(journalContent(program.filePath(u"Insultes.txt"_s))).size() == 29;
             },
-            5000));
+            reactionWaitMs));
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }

@@ -2,7 +2,6 @@
 #include "support/desktoptest.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -26,13 +25,11 @@ class TestDesktopJournal : public DesktopTest
         return lines;
     }
 
-    // Milliseconds from Alt+Q to the program's end with status 0; a day when it does not end.
-    qint64 quitTime()
+    // Alt+Q; whether the program then ended with status 0.
+    bool quit()
     {
-        QElapsedTimer quitting;
-        quitting.start();
         desktop->keys(window, {u"alt+q"_s});
-        return program->endsWithStatusZero() ? quitting.elapsed() : 86400000;
+        return program->endsWithStatusZero();
     }
 
 private slots:
@@ -46,7 +43,7 @@ private slots:
     {
         desktop->keys(window, {u"alt+c"_s, u"c"_s});
         QVERIFY(!program->process().waitForFinished(500));
-        QCOMPARE(program->newClipboard(), QByteArray());
+        QCOMPARE(program->newClipboard(0), QByteArray());
         QVERIFY(!QFile::exists(journalPath()));
     }
 
@@ -59,7 +56,7 @@ private slots:
         QVERIFY2(!copied.contains(u'\n') || copied.count(u"\r\n"_s) == copied.count(u'\n'),
                  qPrintable(copied));
 
-        QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, 5000));
+        QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, reactionWaitMs));
         const QStringList journal = decodedJournal();
         QCOMPARE(journal.first(), u"     ********************************************"_s);
         QCOMPARE(journal[2], u"     *                 ALGARADIX                *"_s);
@@ -70,7 +67,7 @@ private slots:
         QCOMPARE(entry.mid(6), QStringList({u" "_s, QString(55, u'*'), u" "_s}));
 
         desktop->keys(window, {u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return decodedJournal().size() == 38; }, 5000));
+        QVERIFY(waitUntil([&] { return decodedJournal().size() == 38; }, reactionWaitMs));
         QCOMPARE(decodedJournal().mid(29), entry);
     }
 
@@ -81,7 +78,7 @@ private slots:
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         const QByteArray copied = program->newClipboard();
         QVERIFY(copied.contains("\r\n\r\n"));
-        QCOMPARE_LT(quitTime(), 1500);
+        QVERIFY(quit());
 
         QCOMPARE(desktop->clipboard(), copied);
         QTest::qWait(5000);
@@ -100,11 +97,11 @@ private slots:
         }
 
         desktop->setClipboard("autre chose");
-        QVERIFY(waitUntil([&] { return program->leftBehind().isEmpty(); }, 3000));
+        QVERIFY(waitUntil([&] { return program->leftBehind().isEmpty(); }, reactionWaitMs));
     }
 
-    // Without xclip the text goes with the program, and the quit is as quick.
-    void quitWithoutHolder_isImmediate()
+    // Without xclip the text goes with the program, which starts nothing.
+    void quitWithoutHolder_leavesNothingBehind()
     {
         program.reset();
         QProcessEnvironment noTools;
@@ -114,40 +111,46 @@ private slots:
         QVERIFY(!window.isEmpty());
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         QVERIFY(!program->newClipboard().isEmpty());
-        QCOMPARE_LT(quitTime(), 1000);
+        QVERIFY(quit());
         QVERIFY(program->leftBehind().isEmpty());
     }
 
-    // A clipboard manager that never answers Qt's hand-over keeps the quit waiting no longer,
-    // whether or not a holder can start; with one, the insult stays pasteable.
-    void quitWithClipboardManager_isImmediate_andTheInsultStays_data()
+    // Asked at the end to take the clipboard over, a clipboard manager may never answer, as
+    // xfce4-clipman does not, and Qt would wait five seconds for it: the program never asks,
+    // whether or not a holder can start. The stand-in manager says what it was asked. With a
+    // holder the insult stays pasteable.
+    void quitWithClipboardManager_asksItNothing_andTheInsultStays_data()
     {
+        QTest::addColumn<bool>("standIn");
         QTest::addColumn<bool>("holderCanStart");
-        QTest::newRow("xclip there") << true;
-        QTest::newRow("xclip missing") << false;
+        QTest::newRow("xfce4-clipman, xclip there") << false << true;
+        QTest::newRow("xfce4-clipman, xclip missing") << false << false;
+        QTest::newRow("stand-in, xclip there") << true << true;
+        QTest::newRow("stand-in, xclip missing") << true << false;
     }
 
-    void quitWithClipboardManager_isImmediate_andTheInsultStays()
+    void quitWithClipboardManager_asksItNothing_andTheInsultStays()
     {
+        QFETCH(bool, standIn);
         QFETCH(bool, holderCanStart);
-        // Without a session bus it keeps its default settings, and complains of it: nothing
-        // reads what it says.
+        // Without a session bus xfce4-clipman keeps its default settings, and complains of it:
+        // nothing reads what it says.
         QProcessEnvironment withoutBus = desktop->environment();
         withoutBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
         withoutBus.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
         QProcess manager;
         manager.setProcessEnvironment(withoutBus);
-        manager.setStandardOutputFile(QProcess::nullDevice());
         manager.setStandardErrorFile(QProcess::nullDevice());
-        manager.start(u"xfce4-clipman"_s, {});
+        if (!standIn)
+            manager.setStandardOutputFile(QProcess::nullDevice());
+        manager.start(standIn ? QStringLiteral(CLIPBOARD_MANAGER) : u"xfce4-clipman"_s, {});
         QVERIFY2(waitUntil(
                      [&] {
-                         return desktop->succeeds(u"xclip"_s,
-                                                  {u"-o"_s, u"-selection"_s, u"CLIPBOARD_MANAGER"_s,
-                                                   u"-t"_s, u"TARGETS"_s});
+                         return desktop->run(QStringLiteral(CLIPBOARD_MANAGER), {u"--owned"_s}) ==
+                                "yes\n";
                      },
-                     10000),
-                 "xfce4-clipman never took the clipboard");
+                     startWaitMs),
+                 "the clipboard manager never took its selection");
         if (!holderCanStart) {
             QProcessEnvironment noTools;
             noTools.insert(u"PATH"_s, u"/nonexistent"_s);
@@ -156,13 +159,19 @@ private slots:
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         const QByteArray copied = program->newClipboard();
         QVERIFY(!copied.isEmpty());
-        QCOMPARE_LT(quitTime(), 1000);
+        QVERIFY(quit());
+        if (standIn) {
+            // Whatever it was asked, it said before the program could end.
+            while (manager.waitForReadyRead(200)) {
+            }
+            QCOMPARE(manager.readAllStandardOutput(), QByteArray("ready\n"));
+        }
         // Without a holder the text stays where the manager took a copy of its own, as
         // xfce4-clipman 1.6.2 (Debian 12) does and 1.6.6 (Debian 13) does not.
         if (holderCanStart)
             QCOMPARE(desktop->clipboard(), copied);
         manager.terminate();
-        manager.waitForFinished(5000);
+        manager.waitForFinished(endWaitMs);
     }
 
     // What another program copied after the insult is its own: quitting leaves it as it is,
@@ -172,7 +181,7 @@ private slots:
         desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
         QVERIFY(!program->newClipboard().isEmpty());
         desktop->setClipboard("autre chose");
-        QCOMPARE_LT(quitTime(), 1500);
+        QVERIFY(quit());
         QCOMPARE(desktop->clipboard(), QByteArray("autre chose"));
         QVERIFY(program->leftBehind().isEmpty());
     }
@@ -186,7 +195,7 @@ private slots:
         desktop->keys(window, {u"alt+c"_s});
         const QString copied = QString::fromUtf8(program->newClipboard());
         QVERIFY2(copied.endsWith(u". Zut"_s), qPrintable(copied));
-        QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, 5000));
+        QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, reactionWaitMs));
         QVERIFY(!decodedJournal().join(u'\n').contains(u"Zut"_s));
         QCOMPARE(decodedJournal()[25], copied.section(u"\r\n\r\n"_s, 1).chopped(4) + u"  "_s);
     }

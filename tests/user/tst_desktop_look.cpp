@@ -135,7 +135,7 @@ private slots:
                 ink = inkOf(shot, scaledBy(label1.adjusted(0, -2, 0, 2), factor));
                 return !ink.isEmpty();
             },
-            5000);
+            reactionWaitMs);
         const QString seen = u"ink %1x%2 at 1x, %3x%4 here"_s.arg(designed.width())
                                  .arg(designed.height())
                                  .arg(ink.width())
@@ -161,8 +161,8 @@ private slots:
         const QSize whole(1012, 752);
         QCOMPARE(bare.clientSize(program.window()), whole);
         bare.run(u"xdotool"_s, {u"windowsize"_s, program.window(), u"1200"_s, u"900"_s});
-        QVERIFY(
-            waitUntil([&] { return bare.clientSize(program.window()) != QSize(1200, 900); }, 3000));
+        QVERIFY(waitUntil([&] { return bare.clientSize(program.window()) != QSize(1200, 900); },
+                          reactionWaitMs));
         QTest::qWait(300);
         QCOMPARE(bare.clientSize(program.window()), whole);
     }

@@ -8,6 +8,7 @@
 #include "support/session.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -16,6 +17,9 @@
 
 #include <cmath>
 #include <map>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -102,7 +106,7 @@ class TestDesktopSessions : public QObject
                 previous = std::exchange(current, clientPicture(area));
                 return current == previous && !isAllBlack(current);
             },
-            10000);
+            reactionWaitMs);
         return current;
     }
 
@@ -125,8 +129,7 @@ class TestDesktopSessions : public QObject
                                 .arg(maximised.width())
                                 .arg(maximised.height())));
         QVERIFY2(program->state() == QProcess::Running, "the program ended when maximised");
-        QTest::qWait(300);
-        const QImage screen = session->screen();
+        const QImage screen = drawnClientPicture(QRect(QPoint(0, 0), outputSize));
         screen.save(
             u"screenshots/%1-maximised.png"_s.arg(qEnvironmentVariable("ALGARADIX_TEST_SESSION")));
         // Every control where it was; black all around them, to the screen's edges.
@@ -221,15 +224,15 @@ private slots:
                 taglines = drawnClientPicture(client).copy(insideTheBevel);
                 return !inkOf(taglines, taglines.rect()).isEmpty();
             },
-            10000);
+            reactionWaitMs);
         std::map<int, int> runs = runLengths(taglines);
         const int stroke = fractional ? 1 : int(kind.scale);
         const int others = runs[stroke - 1] + runs[stroke + 1];
         QVERIFY2(runs[stroke] > 9 * others,
-                 qPrintable(u"%1 strokes %2 pixels wide, %3 a pixel wider or narrower"_s
-                                .arg(runs[stroke])
-                                .arg(stroke)
-                                .arg(others)));
+                 qPrintable(
+                     u"%1 strokes %2 pixels wide, %3 a pixel wider or narrower"_s.arg(runs[stroke])
+                         .arg(stroke)
+                         .arg(others)));
         // The longest tagline's ink at 96 dpi, and the room the strikes' proportions leave. At
         // 175 % no strike fits: the 20-pixel one, the largest that fits inside the layout, is
         // about a fifth smaller than it.
@@ -283,7 +286,7 @@ private slots:
                     focusWindow(area);
                     session->keys({key});
                     if (session->waitForClientArea([&](const QRect &now) { return now != area; },
-                                                   4000) != area)
+                                                   reactionWaitMs / 2) != area)
                         return;
                 }
             };
@@ -295,16 +298,50 @@ private slots:
     {
         focusWindow();
         session->keys({u"alt+g"_s, u"alt+c"_s});
-        QVERIFY2(waitUntil([&] { return journalHasOneInsult(); }, 5000),
+        QVERIFY2(waitUntil([&] { return journalHasOneInsult(); }, reactionWaitMs),
                  "Alt+G then Alt+C saved no insult");
         QByteArray copied;
-        waitUntil([&] { return (copied = session->clipboard()).contains("\r\n\r\n"); }, 5000);
+        waitUntil([&] { return (copied = session->clipboard()).contains("\r\n\r\n"); },
+                  reactionWaitMs);
         QVERIFY2(copied.contains(" et ") && copied.contains("\r\n\r\n"), copied);
         session->keys({u"alt+q"_s});
-        QVERIFY(program->waitForFinished(5000));
+        QVERIFY(program->waitForFinished(endWaitMs));
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
         QCOMPARE(session->clipboard(), copied);
+    }
+
+    // Qt's Wayland module is a package of its own, which a user may not have installed: the
+    // window then opens through the session's XWayland, rather than not at all. Here the module
+    // is hidden from the program alone, in a mount namespace of its own, under a folder of Qt's
+    // other platform modules. Last: the session then follows this second program.
+    void withoutQtsWaylandModule_theWindowOpensThroughXWayland()
+    {
+        if (!kind.wayland || kind.gnome() || kind.scale != 1)
+            QSKIP("only KDE's Wayland session, at 100 %, opens the window as a Wayland client");
+        if (::geteuid() != 0)
+            QSKIP("hiding a module needs root, for a mount namespace");
+        const QString platforms = QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s;
+        QTemporaryDir withoutWayland;
+        for (QDirIterator module(platforms, {u"*.so"_s}, QDir::Files); module.hasNext();) {
+            const QFileInfo file = module.nextFileInfo();
+            if (!file.fileName().contains(u"wayland"_s))
+                QVERIFY(QFile::copy(file.filePath(), withoutWayland.filePath(file.fileName())));
+        }
+        const QByteArray hidden = QFile::encodeName(platforms);
+        const QByteArray others = QFile::encodeName(withoutWayland.path());
+        const auto hideWaylandModule = [hidden, others] {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(others.constData(), hidden.constData(), nullptr, MS_BIND, nullptr) != 0)
+                ::_exit(125);
+        };
+        QTemporaryDir elsewhere;
+        const std::unique_ptr<QProcess> second =
+            session->startProgram(elsewhere.path(), {}, hideWaylandModule);
+        QVERIFY2(waitUntil([&] { return session->programIsAnXClient(); }, startWaitMs),
+                 "no window on XWayland");
+        QCOMPARE(second->state(), QProcess::Running);
     }
 
     // Where the session's X server refuses the program (here none answers where DISPLAY points),

@@ -71,7 +71,7 @@ private slots:
                     windows = appIds(QJsonDocument::fromJson(tree).object());
                     return !windows.isEmpty();
                 },
-                20000),
+                startWaitMs),
             "the window never showed");
         QCOMPARE(windows, QStringList{desktopFileId()});
 
@@ -81,7 +81,7 @@ private slots:
                           {u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"g"_s, u"-m"_s, u"alt"_s,
                            u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"c"_s, u"-m"_s, u"alt"_s,
                            u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"q"_s, u"-m"_s, u"alt"_s}));
-        QVERIFY(algaradix->waitForFinished(5000));
+        QVERIFY(algaradix->waitForFinished(endWaitMs));
         QCOMPARE(algaradix->exitStatus(), QProcess::NormalExit);
         QCOMPARE(algaradix->exitCode(), 0);
 

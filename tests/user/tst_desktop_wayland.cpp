@@ -56,7 +56,7 @@ class TestDesktopWayland : public QObject
                 area = blackArea(output());
                 return area.width() > 400 && area.top() > 40;
             },
-            15000);
+            startWaitMs);
         return area;
     }
 
@@ -83,13 +83,13 @@ class TestDesktopWayland : public QObject
                 area = blackArea(output());
                 return condition(area);
             },
-            5000);
+            reactionWaitMs);
         return area;
     }
 
     QByteArray paste()
     {
-        return weston->run(u"wl-paste"_s, {u"--no-newline"_s}, 5000).value_or(QByteArray());
+        return weston->run(u"wl-paste"_s, {u"--no-newline"_s}, toolWaitMs).value_or(QByteArray());
     }
 
 private slots:
@@ -126,7 +126,7 @@ private slots:
                          return file.open(QIODevice::ReadOnly) &&
                                 file.readAll().count("\r\n") == 29;
                      },
-                     5000),
+                     reactionWaitMs),
                  "Alt+G then Alt+C saved no insult");
 
         // A drag on the frame's bottom-right corner.
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(copied.contains("\r\n\r\n"));
         clickAt(client.topLeft() + QPoint(6, 260));
         desktop->keys(westonWindow, {u"alt+q"_s});
-        QVERIFY(program->waitForFinished(5000));
+        QVERIFY(program->waitForFinished(endWaitMs));
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
         QCOMPARE(paste(), copied);

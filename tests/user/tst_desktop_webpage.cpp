@@ -102,12 +102,12 @@ private slots:
         QVERIFY(insult.contains(" et "));
 
         desktop->click(window, onGo);
-        QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, 5000));
+        QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, reactionWaitMs));
         QCOMPARE(openerCalls(), QStringList{pageAddress});
         QCOMPARE(program->memoText(), insult);
 
         desktop->click(window, onGo);
-        QVERIFY(waitUntil([&] { return openerCalls().size() == 2; }, 5000));
+        QVERIFY(waitUntil([&] { return openerCalls().size() == 2; }, reactionWaitMs));
         QTest::qWait(300);
         QCOMPARE(openerCalls(), QStringList({pageAddress, pageAddress}));
         QVERIFY(!QFile::exists(program->filePath(u"Insultes.txt"_s)));
@@ -118,7 +118,7 @@ private slots:
         startWithOpener(standIn());
         // From Génération: the text box, Quitter, then "?" (Copier/Sauver is still disabled).
         desktop->keys(window, {u"Tab"_s, u"Tab"_s, u"Tab"_s, u"space"_s});
-        QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, 5000));
+        QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, reactionWaitMs));
         QCOMPARE(openerCalls(), QStringList{pageAddress});
         QCOMPARE(program->memoText(), QByteArray());
     }
@@ -163,10 +163,10 @@ private slots:
         slow.insert(u"OPENER_SLEEP"_s, u"3"_s);
         startWithOpener(slow);
         desktop->click(window, onGo);
-        QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, 5000));
+        QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, reactionWaitMs));
 
         desktop->keys(window, {u"alt+q"_s});
-        QVERIFY(program->process().waitForFinished(2000));
+        QVERIFY(program->process().waitForFinished(endWaitMs));
         QCOMPARE(program->process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->process().exitCode(), 0);
         QVERIFY(!QFile::exists(livedPath()));

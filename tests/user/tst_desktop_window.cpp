@@ -45,7 +45,7 @@ private slots:
                          }
                          return tip.isValid();
                      },
-                     3000),
+                     reactionWaitMs),
                  "no tooltip showed");
         const QPoint offset = tip.topLeft() - pointer;
         QVERIFY2(qAbs(offset.x()) <= 48 && offset.y() > 0 && offset.y() <= 48,
@@ -160,7 +160,8 @@ private slots:
         desktop->screenshot(window, before);
         QVERIFY(desktop->succeeds(u"wmctrl"_s, {u"-i"_s, u"-r"_s, window, u"-b"_s,
                                                 u"add,maximized_vert,maximized_horz"_s}));
-        QVERIFY(waitUntil([&] { return desktop->clientSize(window).width() == 1024; }, 5000));
+        QVERIFY(
+            waitUntil([&] { return desktop->clientSize(window).width() == 1024; }, reactionWaitMs));
         QVERIFY(desktop->clientSize(window).height() > 376);
         desktop->screenshot(window, after);
 
