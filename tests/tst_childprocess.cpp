@@ -3,10 +3,15 @@
 #include "childprocess.h"
 #include "support/patience.h"
 
+#include <QFile>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,10 +93,44 @@ private slots:
         QCOMPARE(::waitpid(pid, nullptr, 0), pid);
     }
 
-    void missingProgram_throwsTheSystemsText()
+    // A program that cannot start says why, in the system's words for the error the start
+    // met: no other error that happened to be left over.
+    void programThatCannotStart_throwsTheSystemsText_data()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 startChild("/nonexistent/program", {"program"}));
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << QByteArray() << 0 << ENOENT;
+        QTest::newRow("not executable") << QByteArray("#!/bin/sh\n") << 0644 << EACCES;
+        QTest::newRow("its interpreter missing")
+            << QByteArray("#!/nonexistent/sh\n") << 0755 << ENOENT;
+        QTest::newRow("no program at all") << QByteArray("\x7f"
+                                                         "ELF")
+                                           << 0755 << ENOEXEC;
+    }
+
+    void programThatCannotStart_throwsTheSystemsText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QByteArray program = QFile::encodeName(dir.filePath(u"program"_s));
+        if (!content.isEmpty()) {
+            QFile file(QString::fromLocal8Bit(program));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+            file.close();
+            QCOMPARE(::chmod(program.constData(), mode_t(mode)), 0);
+        }
+        // Left in errno by an earlier call, it must not stand in for the start's own error.
+        errno = EXDEV;
+        QString said;
+        try {
+            startChild(program, {"program"});
+        } catch (const std::runtime_error &failure) {
+            said = QString::fromUtf8(failure.what());
+        }
+        QCOMPARE(said, QString::fromLocal8Bit(std::strerror(error)));
     }
 
     void memoryFile_holdsItsContent_forAChildToRead()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +237,48 @@ private slots:
         QCOMPARE(probeSave(options.contains(u"--unprivileged"_s) ? options : QStringList()),
                  QStringList({u"ok"_s, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), afterMend);
+    }
+
+    // A journal that is no regular file, which a user may make to keep no journal or to hand
+    // the insults to another program: the lines go through, and nothing could be made durable,
+    // so the save succeeds.
+    void journalThatIsNoRegularFile_takesTheLines_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a link to /dev/null") << false;
+        QTest::newRow("a FIFO that another program reads") << true;
+    }
+
+    void journalThatIsNoRegularFile_takesTheLines()
+    {
+        QFETCH(bool, fifo);
+        QProcess reader;
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(journalPath()), 0666), 0);
+            // Open for writing too, so that it reads on between two lines, when no writer has
+            // the FIFO open.
+            reader.start(u"sh"_s, {u"-c"_s, u"exec 3<>\"$0\"; exec cat <&3"_s, journalPath()});
+            QVERIFY(reader.waitForStarted());
+            QVERIFY(QTest::qWaitFor(
+                [&] { return QFileInfo(u"/proc/%1/fd/3"_s.arg(reader.processId())).exists(); },
+                startWaitMs));
+        } else {
+            QVERIFY(QFile::link(u"/dev/null"_s, journalPath()));
+        }
+        QCOMPARE(probeSave({}), QStringList({u"ok"_s, u"no-fd-left"_s}));
+        if (fifo) {
+            QByteArray read;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    reader.waitForReadyRead(100);
+                    read += reader.readAllStandardOutput();
+                    return read.size() >= workedExampleEntryBytes.size();
+                },
+                reactionWaitMs));
+            QCOMPARE(read, workedExampleEntryBytes);
+            reader.kill();
+            QVERIFY(reader.waitForFinished(endWaitMs));
+        }
     }
 
     // System calls that do less than asked, or fail where they seldom do.

@@ -25,6 +25,9 @@ private slots:
         QTest::newRow("no browser, gio (GNOME)")
             << QByteArray("gio: http://x/: Operation not supported\n") << 4
             << u"Aucun navigateur web n'a été trouvé"_s;
+        QTest::newRow("no browser, kde-open (KDE)")
+            << QByteArray("kde-open: No application to handle the URL http://x/\n") << 4
+            << u"Aucun navigateur web n'a été trouvé"_s;
         QTest::newRow("the browser failed")
             << QByteArray("Error: could not connect to the session\n") << 4
             << u"Le navigateur web n'a pas pu ouvrir la page"_s;
