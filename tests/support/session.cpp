@@ -138,10 +138,12 @@ void Session::click(QPoint at, int times)
 
 void Session::drag(QPoint from, QPoint to)
 {
+    // In small steps, as a hand moves: each one a new size for the window.
+    constexpr int steps = 15;
     pointTo(from);
     m_desktop.run(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
-    for (int step = 1; step <= 5; ++step)
-        pointTo(from + (to - from) * step / 5);
+    for (int step = 1; step <= steps; ++step)
+        pointTo(from + (to - from) * step / steps);
     m_desktop.run(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
 }
 

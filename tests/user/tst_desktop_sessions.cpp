@@ -251,15 +251,22 @@ private slots:
         QCOMPARE(session->programIsAnXClient(), !kind.wayland || kind.gnome());
     }
 
-    void cornerDrag_leavesTheDesignedSize()
+    // Drag after drag, with no maximise between them: the window comes back to its size after
+    // each.
+    void cornerDrags_leaveTheDesignedSize()
     {
-        const QPoint corner = client.bottomRight() + QPoint(1, 1);
-        session->drag(corner, corner + QPoint(120, 90));
-        QTest::qWait(300);
-        const QRect after = session->waitForClientArea(
-            [&](const QRect &area) { return area.size() == client.size(); });
-        QCOMPARE(after.size(), scaled(designed));
-        client = after;
+        for (int drag = 1; drag <= 3; ++drag) {
+            const QPoint corner = client.bottomRight() + QPoint(1, 1);
+            session->drag(corner, corner + QPoint(120, 90));
+            QTest::qWait(300);
+            const QRect after = session->waitForClientArea(
+                [&](const QRect &area) { return area.size() == client.size(); });
+            QVERIFY2(
+                after.size() == scaled(designed),
+                qPrintable(
+                    u"after drag %1: %2x%3"_s.arg(drag).arg(after.width()).arg(after.height())));
+            client = after;
+        }
     }
 
     void maximise_byTheTitleBarsButton()

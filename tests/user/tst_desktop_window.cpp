@@ -67,6 +67,15 @@ private slots:
         QVERIFY2(actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"), actions);
         const QByteArray windowClass = desktop->run(u"xprop"_s, {u"-id"_s, window, u"WM_CLASS"_s});
         QVERIFY2(windowClass.contains("\"algaradix\""), windowClass);
+        // The icon that title bars, task lists and Alt+Tab show, at each of its sizes, drawn.
+        const QString icon =
+            QString::fromUtf8(desktop->run(u"xprop"_s, {u"-id"_s, window, u"_NET_WM_ICON"_s}));
+        for (const QString &size : {u"16 x 16"_s, u"32 x 32"_s, u"48 x 48"_s})
+            QVERIFY2(icon.contains(u"Icon (%1)"_s.arg(size)), qPrintable(icon.left(200)));
+        const QString largest = icon.section(u"Icon (48 x 48):"_s, -1);
+        const qsizetype drawn =
+            largest.size() - largest.count(u' ') - largest.count(u'\t') - largest.count(u'\n');
+        QVERIFY2(drawn > 48 * 48 / 2, qPrintable(u"%1 pixels of the icon drawn"_s.arg(drawn)));
 
         const QString shots = QDir::current().absoluteFilePath(u"screenshots"_s);
         QDir().mkpath(shots);
