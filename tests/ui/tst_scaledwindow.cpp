@@ -1,6 +1,6 @@
-// The window on a screen of 120 or 144 dpi, or at 2x: one ctest case per screen, each described
-// by a file of the offscreen platform's. Everything grows by one factor, the text box's font with
-// the rest, and the window's icon comes in the screen's pixels.
+// The window on a screen of 120 or 144 dpi, or at 2x or 1.5x: one ctest case per screen, each
+// described by a file of the offscreen platform's. Everything grows by one factor, the text box's
+// font with the rest, and the window's icon comes in the screen's pixels.
 #include "support/widgettestmain.h"
 #include "support/windowcontrols.h"
 
@@ -24,6 +24,11 @@ class TestScaledWindow : public QObject
     qreal factor = 0;
 
     int scaled(int designed) const { return qRound(designed * factor); }
+    QRect scaledRect(const QRect &designed) const
+    {
+        return {scaled(designed.x()), scaled(designed.y()), scaled(designed.width()),
+                scaled(designed.height())};
+    }
 
 private slots:
     void initTestCase()
@@ -32,7 +37,7 @@ private slots:
         // MS Sans Serif's strikes of 16 and 20 pixels set the factor at 120 and 144 dpi; at 2x
         // the window system doubles every pixel itself.
         const QHash<QString, qreal> factors{
-            {u"120dpi"_s, 16.0 / 13}, {u"144dpi"_s, 20.0 / 13}, {u"2x"_s, 1}};
+            {u"120dpi"_s, 16.0 / 13}, {u"144dpi"_s, 20.0 / 13}, {u"2x"_s, 1}, {u"1.5x"_s, 1}};
         const QString screen = QGuiApplication::primaryScreen()->name();
         QVERIFY2(factors.contains(screen), qPrintable(screen));
         factor = factors[screen];
@@ -62,11 +67,26 @@ private slots:
     {
         for (const ControlDesign &design : windowDesign()) {
             const QRect geometry = controlOf(*form, design.name)->geometry();
-            const QRect expected(scaled(design.geometry.x()), scaled(design.geometry.y()),
-                                 scaled(design.geometry.width()), scaled(design.geometry.height()));
+            const QRect expected = scaledRect(design.geometry);
             QVERIFY2(design.kind == ControlKind::Label ? geometry.topLeft() == expected.topLeft()
                                                        : geometry == expected,
                      qPrintable(design.name));
+        }
+    }
+
+    // Whatever the scale, the taglines stay inside the bevel and each caption inside its button.
+    void everyText_fitsItsFrame()
+    {
+        const QRect bevel = controlOf(*form, u"Bevel1"_s)->geometry();
+        for (const ControlDesign &design : windowDesign()) {
+            QWidget *control = controlOf(*form, design.name);
+            if (design.kind == ControlKind::Label && bevel.contains(scaledRect(design.geometry)))
+                QVERIFY2(bevel.contains(control->geometry()), qPrintable(design.name));
+            if (auto *button = qobject_cast<QPushButton *>(control)) {
+                const QString caption = button->text().remove(u'&');
+                QVERIFY2(button->fontMetrics().horizontalAdvance(caption) < button->width(),
+                         qPrintable(design.name));
+            }
         }
     }
 
