@@ -346,9 +346,11 @@ private slots:
         QTemporaryDir elsewhere;
         const std::unique_ptr<QProcess> second =
             session->startProgram(elsewhere.path(), {}, hideWaylandModule);
-        QVERIFY2(waitUntil([&] { return session->programIsAnXClient(); }, startWaitMs),
-                 "no window on XWayland");
-        QCOMPARE(second->state(), QProcess::Running);
+        waitUntil(
+            [&] { return second->state() != QProcess::Running || session->programIsAnXClient(); },
+            startWaitMs);
+        QVERIFY2(second->state() == QProcess::Running, "the program ended");
+        QVERIFY2(session->programIsAnXClient(), "no window on XWayland");
     }
 
     // Where the session's X server refuses the program (here none answers where DISPLAY points),
