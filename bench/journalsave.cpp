@@ -40,7 +40,7 @@ Tvanne anInsult()
 void programSave(const JournalFile &journal, const QStringList &lines, bool sync = false)
 {
     for (const QString &line : lines)
-        journal.appendLine(line);
+        journal.appendLine(encodedJournalLine(line));
     if (sync)
         journal.syncData();
 }
@@ -71,10 +71,11 @@ int main(int argc, char *argv[])
     const bool weighSync = std::strcmp(argv[1], "sync") == 0;
     if (weighSync && argc < 4)
         return 2;
-    QTemporaryDir dir(weighSync ? QDir(QString::fromLocal8Bit(argv[3])).filePath(u"journal-XXXXXX"_s)
-                                : QDir::tempPath() + u"/journal-XXXXXX"_s);
+    QTemporaryDir dir(weighSync
+                          ? QDir(QString::fromLocal8Bit(argv[3])).filePath(u"journal-XXXXXX"_s)
+                          : QDir::tempPath() + u"/journal-XXXXXX"_s);
     QDir::setCurrent(dir.path());
-    const JournalFile journal(QString::fromLatin1(journalName));
+    const JournalFile journal(QString::fromLatin1(journalName), encodedJournalBanner());
     const QStringList lines = journalEntry(anInsult());
     QList<QByteArray> rawLines;
     for (const QString &line : lines)

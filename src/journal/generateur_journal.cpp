@@ -13,7 +13,7 @@ namespace {
 // In the working directory, wherever that is when a line is written.
 const JournalFile &insultJournal()
 {
-    static const JournalFile journal(QStringLiteral("Insultes.txt"));
+    static const JournalFile journal(QStringLiteral("Insultes.txt"), encodedJournalBanner());
     return journal;
 }
 } // namespace
@@ -33,5 +33,5 @@ void TForm1::btnCopierClick()
 
 void TForm1::ecrireFichier(const QString &line)
 {
-    insultJournal().appendLine(line);
+    insultJournal().appendLine(encodedJournalLine(line));
 }

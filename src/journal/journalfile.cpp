@@ -1,8 +1,5 @@
 #include "journalfile.h"
 
-#include "journallines.h"
-#include "windows1252.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -148,31 +145,14 @@ void syncDirectory(const QByteArray &directory)
     syncAndClose(fd, ::fsync);
 }
 
-QByteArray withLineEnd(const QString &line)
-{
-    QByteArray bytes(line.size() + 2, Qt::Uninitialized);
-    char *out = bytes.data();
-    encodeWindows1252(line, out);
-    out[line.size()] = '\r';
-    out[line.size() + 1] = '\n';
-    return bytes;
-}
-
-QByteArray bannerBytes()
-{
-    QByteArray bytes;
-    for (const QString &line : journalBanner())
-        bytes += withLineEnd(line);
-    return bytes;
-}
-
 // Non-blocking, so that a FIFO without reader fails at once instead of waiting for one.
 constexpr int appendFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC;
 
-// Creates the journal with the banner and the first line in it, and returns a descriptor of it;
+// Creates the journal with `banner` and the first line in it, and returns a descriptor of it;
 // -1 when someone else created it meanwhile. The text goes into a file without a name, which
 // gets the journal's name only once it is whole: no other writer ever sees a partial banner.
-int createWhole(const QByteArray &path, const QByteArray &directory, const QByteArray &line)
+int createWhole(const QByteArray &path, const QByteArray &directory, const QByteArray &banner,
+                const QByteArray &line)
 {
     const int fd = ::open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
@@ -186,7 +166,7 @@ int createWhole(const QByteArray &path, const QByteArray &directory, const QByte
         OpenJournal journal(created);
         OpenJournal written(journal.duplicate());
         journal.lock();
-        journal.write(journal.isEmpty() ? bannerBytes() + line : line);
+        journal.write(journal.isEmpty() ? banner + line : line);
         journal.close();
         syncDirectory(directory);
         return written.release();
@@ -196,7 +176,7 @@ int createWhole(const QByteArray &path, const QByteArray &directory, const QByte
 
     OpenJournal journal(fd);
     OpenJournal written(journal.duplicate());
-    journal.write(bannerBytes() + line);
+    journal.write(banner + line);
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) !=
         0) {
@@ -237,8 +217,9 @@ QString journalErrorMessage(int errorNumber)
     }
 }
 
-JournalFile::JournalFile(const QString &path)
-    : m_path(QFile::encodeName(path)), m_directory(QFile::encodeName(QFileInfo(path).path()))
+JournalFile::JournalFile(const QString &path, const QByteArray &banner)
+    : m_path(QFile::encodeName(path)), m_directory(QFile::encodeName(QFileInfo(path).path())),
+      m_banner(banner)
 {
 }
 
@@ -247,16 +228,15 @@ JournalFile::~JournalFile()
     keepWritten(-1);
 }
 
-void JournalFile::appendLine(const QString &line) const
+void JournalFile::appendLine(const QByteArray &line) const
 {
     // A line that fails leaves nothing to sync: the save has failed.
     keepWritten(-1);
-    const QByteArray bytes = withLineEnd(line);
     // No journal yet (or a link to none): create it. A directory of that name is no journal
     // either: opening it for writing fails, and so would creating it.
     int fd = ::open(m_path.constData(), appendFlags);
     if (fd < 0 && errno == ENOENT) {
-        if (const int created = createWhole(m_path, m_directory, bytes); created >= 0) {
+        if (const int created = createWhole(m_path, m_directory, m_banner, line); created >= 0) {
             keepWritten(created);
             return;
         }
@@ -267,7 +247,7 @@ void JournalFile::appendLine(const QString &line) const
     OpenJournal journal(fd);
     OpenJournal written(journal.duplicate());
     journal.lock();
-    journal.write(bytes);
+    journal.write(line);
     journal.close();
     keepWritten(written.release());
 }

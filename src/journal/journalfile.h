@@ -1,6 +1,7 @@
 // The journal file: appended one line at a time, opened and closed around each line.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
@@ -21,19 +22,21 @@ class JournalFile
     Q_DISABLE_COPY_MOVE(JournalFile)
 
 public:
-    explicit JournalFile(const QString &path);
+    // `banner` goes first into a journal that a line creates.
+    JournalFile(const QString &path, const QByteArray &banner);
     ~JournalFile();
 
-    // Appends `line` and CR LF. A missing journal is created with its banner and this first line
-    // already in it; one that appears meanwhile is appended to, never truncated. No other writer
-    // ever finds the banner incomplete, and each line goes in whole or not at all: a write that
-    // fails takes back what it had written. Two programs appending at once never mix their lines.
-    // Nothing in the way, not even a FIFO without reader, makes it wait for long: a lock that
-    // another program holds for more than two seconds fails it with EAGAIN. While it waits for
-    // the lock, the application's events go on, all but the user's input. Throws
-    // JournalError; the file is closed either way. Past the file-size limit the write fails
-    // with EFBIG where SIGXFSZ is ignored, as the program's start-up sets it.
-    void appendLine(const QString &line) const;
+    // Appends `line`, its bytes ended as the journal's lines are. A missing journal is created
+    // with the banner and this first line already in it; one that appears meanwhile is appended
+    // to, never truncated. No other writer ever finds the banner incomplete, and each line goes
+    // in whole or not at all: a write that fails takes back what it had written. Two programs
+    // appending at once never mix their lines. Nothing in the way, not even a FIFO without
+    // reader, makes it wait for long: a lock that another program holds for more than two
+    // seconds fails it with EAGAIN. While it waits for the lock, the application's events go on,
+    // all but the user's input. Throws JournalError; the file is closed either way. Past the
+    // file-size limit the write fails with EFBIG where SIGXFSZ is ignored, as the program's
+    // start-up sets it.
+    void appendLine(const QByteArray &line) const;
 
     // Makes every line appended so far durable: once it returns, a power cut loses none of them.
     // A save calls it once, after its last line. What it syncs is the file the last line went
@@ -48,6 +51,7 @@ private:
 
     QByteArray m_path;
     QByteArray m_directory;
+    QByteArray m_banner;
     // The file the last line went into, open until syncData() has made it durable. A cache of
     // what was written, not a state of the journal: the methods stay const.
     mutable int m_written = -1;

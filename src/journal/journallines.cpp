@@ -1,6 +1,7 @@
 #include "journallines.h"
 
 #include "maker.h"
+#include "windows1252.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,4 +63,22 @@ QStringList journalEntry(const Tvanne &v)
         separator,
         u" "_s,
     };
+}
+
+QByteArray encodedJournalLine(const QString &line)
+{
+    QByteArray bytes(line.size() + 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    encodeWindows1252(line, out);
+    out[line.size()] = '\r';
+    out[line.size() + 1] = '\n';
+    return bytes;
+}
+
+QByteArray encodedJournalBanner()
+{
+    QByteArray bytes;
+    for (const QString &line : journalBanner())
+        bytes += encodedJournalLine(line);
+    return bytes;
 }

@@ -67,10 +67,10 @@ int main(int argc, char *argv[])
 
     QByteArray result = "ok";
     try {
-        const JournalFile journal(QStringLiteral("Insultes.txt"));
+        const JournalFile journal(QStringLiteral("Insultes.txt"), encodedJournalBanner());
         for (int save = 0; save < saves; ++save) {
             for (const QString &line : journalEntry(workedExample()))
-                journal.appendLine(line);
+                journal.appendLine(encodedJournalLine(line));
             if (removeBeforeSync)
                 std::remove("Insultes.txt");
             journal.syncData();

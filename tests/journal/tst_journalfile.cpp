@@ -18,10 +18,16 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The journal as the program writes it, banner and all.
+JournalFile insultJournalAt(const QString &path)
+{
+    return JournalFile(path, encodedJournalBanner());
+}
+
 void save(const JournalFile &journal, const Tvanne &vanne)
 {
     for (const QString &line : journalEntry(vanne))
-        journal.appendLine(line);
+        journal.appendLine(encodedJournalLine(line));
 }
 
 QByteArrayList sortedLines(const QByteArray &bytes)
@@ -116,7 +122,7 @@ private slots:
 
     void firstSave_writesBannerThenEntry_byteForByte()
     {
-        save(JournalFile(journalPath()), workedExample());
+        save(insultJournalAt(journalPath()), workedExample());
         const QByteArray bytes = contentOf(journalPath()).value_or(QByteArray());
         QVERIFY(bytes.startsWith("     ********************************************\r\n"));
         QCOMPARE(bytes.count("\r\n"), 29);
@@ -127,7 +133,7 @@ private slots:
 
     void secondSave_appendsTheSameNineLines_withoutBanner()
     {
-        const JournalFile journal(journalPath());
+        const JournalFile journal = insultJournalAt(journalPath());
         save(journal, workedExample());
         save(journal, workedExample());
         QCOMPARE(contentOf(journalPath()),
@@ -137,13 +143,13 @@ private slots:
     void emptyExistingJournal_getsNoBanner()
     {
         QFile(journalPath()).open(QIODevice::WriteOnly);
-        save(JournalFile(journalPath()), workedExample());
+        save(insultJournalAt(journalPath()), workedExample());
         QCOMPARE(contentOf(journalPath()), workedExampleEntryBytes);
     }
 
     void deletedJournal_isRecreatedBannerFirst()
     {
-        const JournalFile journal(journalPath());
+        const JournalFile journal = insultJournalAt(journalPath());
         save(journal, workedExample());
         QVERIFY(QFile::remove(journalPath()));
         save(journal, workedExample());
@@ -152,7 +158,9 @@ private slots:
 
     void unwritableText_isRefused_andNothingWritten()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, JournalFile(journalPath()).appendLine(u"✓"_s));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            insultJournalAt(journalPath()).appendLine(encodedJournalLine(u"✓"_s)));
         QVERIFY(!QFile::exists(journalPath()));
     }
 

@@ -17,6 +17,16 @@ private slots:
     void entry_ofWorkedExample_isItsNineLines()
     {
         QCOMPARE(journalBytes(journalEntry(workedExample())), workedExampleEntryBytes);
+        QByteArray encoded;
+        for (const QString &line : journalEntry(workedExample()))
+            encoded += encodedJournalLine(line);
+        QCOMPARE(encoded, workedExampleEntryBytes);
+    }
+
+    // The banner's bytes, as the hand-written fixture has them.
+    void encodedBanner_isTheFixturesBytes()
+    {
+        QCOMPARE(encodedJournalBanner(), bannerBytes());
     }
 
     void banner_isTwentyLinesInABoxOf49Characters()
