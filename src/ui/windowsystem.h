@@ -18,7 +18,8 @@ struct ClipboardHolderCommand
     QList<QByteArray> arguments; // the first is its name
 };
 
-// What Qt does by itself is what a window system with nothing of its own to add gets.
+// The base class does what Qt does by itself; it serves platforms that need nothing more
+// (offscreen). The X11 and Wayland classes override what they do differently.
 class WindowSystem
 {
 public:
