@@ -53,6 +53,11 @@ template <class Window, class Control> struct KeptControl
     }
 };
 
+// Spelled out for the compilers that do not deduce an aggregate's arguments yet (clang before 17,
+// which the lint runs on).
+template <class Window, class Control>
+KeptControl(QStringView, Control *Window::*) -> KeptControl<Window, Control>;
+
 // The size a label takes for its one line of text, measured by the advances of its characters.
 // adjustSize() would find the same by laying the text out once only to measure it, before
 // painting lays it out again: a cost at start of about two million instructions.

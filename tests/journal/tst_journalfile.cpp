@@ -423,7 +423,7 @@ private slots:
     void firstSavesRacing_neverMixTheirLines()
     {
         constexpr int rounds = 20;
-        constexpr int saves = 3;
+        constexpr qsizetype saves = 3;
         for (int round = 0; round < rounds; ++round) {
             QTemporaryDir shared;
             const QString go = shared.filePath(u"go"_s);

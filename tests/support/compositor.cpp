@@ -22,7 +22,7 @@ namespace {
 QString copiedInto(const QString &dir, const QString &file)
 {
     QDir().mkpath(dir);
-    const QString copy = QDir(dir).filePath(QFileInfo(file).fileName());
+    QString copy = QDir(dir).filePath(QFileInfo(file).fileName());
     QFile::copy(file, copy);
     return copy;
 }
@@ -34,7 +34,7 @@ QString copyForNobody(const QString &dir, QProcessEnvironment &environment)
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                    QFile::ReadOther | QFile::ExeOther);
-    const QString program = copiedInto(dir + u"/bin"_s, RunningProgram::builtBinary());
+    QString program = copiedInto(dir + u"/bin"_s, RunningProgram::builtBinary());
     const QDir data(RunningProgram::builtDataDir());
     for (const QString &file : data.entryList(QDir::Files))
         copiedInto(dir + u"/share/algaradix"_s, data.filePath(file));
@@ -232,7 +232,7 @@ bool Compositor::takeSessionsXServer()
         for (const char *name : {"DISPLAY=", "XAUTHORITY="}) {
             if (line.startsWith(name) && line.size() > qsizetype(qstrlen(name)))
                 m_clients.insert(QString::fromLatin1(name).chopped(1),
-                                 QString::fromLocal8Bit(line.mid(qstrlen(name))));
+                                 QString::fromLocal8Bit(line.mid(qsizetype(qstrlen(name)))));
         }
     }
     return true;

@@ -22,7 +22,7 @@ QStringList appIds(const QJsonValue &node)
     if (const QString id = node[u"app_id"_s].toString(); !id.isEmpty())
         ids.append(id);
     for (const QString &children : {u"nodes"_s, u"floating_nodes"_s}) {
-        for (const QJsonValue &child : node[children].toArray())
+        for (const QJsonValue child : node[children].toArray())
             ids += appIds(child);
     }
     return ids;
