@@ -3,6 +3,7 @@
 // in the journal's place.
 #include "support/desktoptest.h"
 #include "support/files.h"
+#include "support/savedjournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,26 +20,11 @@ using namespace Qt::StringLiterals;
 namespace {
 const QByteArray bannerBorder = "     " + QByteArray(44, '*') + "\r\n";
 const QByteArray separator = QByteArray(55, '*') + "\r\n";
-constexpr int bannerSize = 20;
 
 // What the journal holds: nothing yet where there is none.
 QByteArray journalContent(const QString &path)
 {
     return contentOf(path).value_or(QByteArray());
-}
-
-// The journal's lines, each with its CR LF; a last piece without one stays as it is.
-QByteArrayList linesOf(const QByteArray &bytes)
-{
-    QByteArrayList lines;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        const qsizetype end = bytes.indexOf("\r\n", from);
-        const qsizetype next = end < 0 ? bytes.size() : end + 2;
-        lines.append(bytes.mid(from, next - from));
-        from = next;
-    }
-    return lines;
 }
 
 bool setLimit(qint64 pid, __rlimit_resource resource, rlim_t soft)
@@ -97,13 +83,13 @@ class TestDesktopFaults : public DesktopTest
 
     static void verifyJournal(const QString &path, int saves)
     {
-        const QByteArrayList lines = linesOf(journalContent(path));
-        QVERIFY(lines.size() >= bannerSize);
+        const QByteArrayList lines = journalLinesOf(journalContent(path));
+        QVERIFY(lines.size() >= bannerLines);
         QCOMPARE(lines.first(), bannerBorder);
         QCOMPARE(lines[15], bannerBorder);
         QCOMPARE(lines.count(bannerBorder), 2);
         QCOMPARE(lines[18], separator);
-        verifyWholeEntries(lines.mid(bannerSize), saves);
+        verifyWholeEntries(lines.mid(bannerLines), saves);
     }
 
     static bool answers(RunningProgram &program)
@@ -129,11 +115,7 @@ private slots:
                 desktop->keys(second.window(), {u"alt+c"_s});
             }
             const QString journal = QDir(shared.path()).filePath(u"Insultes.txt"_s);
-            QVERIFY(waitUntil(
-                [&] {
-                    return linesOf(journalContent(journal)).size() == bannerSize + 18 * savesEach;
-                },
-                reactionWaitMs));
+            QVERIFY(waitForJournalLines(journal, bannerLines + 2 * entryLines * savesEach));
             verifyJournal(journal, 2 * savesEach);
         }
     }
@@ -175,11 +157,14 @@ private slots:
         QVERIFY(waitUntil([&] { return journalContent(journal).size() > earlier.size() + 100; },
                           reactionWaitMs));
         QVERIFY(waitUntil(
-            [&] { return linesOf(journalContent(journal).mid(earlier.size())).size() == 9; },
+            [&] {
+                return journalLinesOf(journalContent(journal).mid(earlier.size())).size() ==
+                       entryLines;
+            },
             reactionWaitMs));
         const QByteArray now = journalContent(journal);
         QVERIFY(now.startsWith(earlier));
-        verifyWholeEntries(linesOf(now.mid(earlier.size())), 1);
+        verifyWholeEntries(journalLinesOf(now.mid(earlier.size())), 1);
         QVERIFY(answers(program));
     }
 
@@ -189,8 +174,7 @@ private slots:
         QVERIFY(!program.window().isEmpty());
         const QString journal = program.filePath(u"Insultes.txt"_s);
         desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return linesOf(journalContent(journal)).size() == 29; },
-                          reactionWaitMs));
+        QVERIFY(waitForJournalLines(journal, bannerLines + entryLines));
         // Room for a few more lines, not for a whole entry.
         const rlim_t limit = journalContent(journal).size() + 100;
         QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, limit));
@@ -201,15 +185,13 @@ private slots:
         const QByteArray afterFailure = journalContent(journal);
         QVERIFY(afterFailure.size() <= qsizetype(limit));
         QVERIFY(afterFailure.endsWith("\r\n"));
-        const QByteArrayList lines = linesOf(afterFailure);
+        const QByteArrayList lines = journalLinesOf(afterFailure);
         for (const QByteArray &line : lines)
             QVERIFY2(line.endsWith("\r\n"), line.constData());
 
         QVERIFY(setLimit(program.process().processId(), RLIMIT_FSIZE, RLIM_INFINITY));
         desktop->keys(program.window(), {u"alt+c"_s});
-        QVERIFY(
-            waitUntil([&] { return linesOf(journalContent(journal)).size() == lines.size() + 9; },
-                      reactionWaitMs));
+        QVERIFY(waitForJournalLines(journal, lines.size() + entryLines));
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }
@@ -244,11 +226,7 @@ private slots:
 
         QVERIFY(setLimit(pid, RLIMIT_NOFILE, 1024));
         desktop->keys(program.window(), {u"alt+c"_s});
-        QVERIFY(waitUntil(
-            [&] {
-                return linesOf(journalContent(program.filePath(u"Insultes.txt"_s))).size() == 29;
-            },
-            reactionWaitMs));
+        QVERIFY(waitForJournalLines(program.filePath(u"Insultes.txt"_s), bannerLines + entryLines));
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }
@@ -267,7 +245,7 @@ private slots:
         QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
         desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
         QCOMPARE(program.errorBoxText(), u"Erreur E/S 5."_s);
-        verifyWholeEntries(linesOf(journalContent(journal)), 1);
+        verifyWholeEntries(journalLinesOf(journalContent(journal)), 1);
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }

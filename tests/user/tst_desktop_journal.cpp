@@ -1,5 +1,6 @@
 // Copy/save in the real program on an X desktop: the real clipboard and the journal on disk.
 #include "support/desktoptest.h"
+#include "support/savedjournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,19 +57,19 @@ private slots:
         QVERIFY2(!copied.contains(u'\n') || copied.count(u"\r\n"_s) == copied.count(u'\n'),
                  qPrintable(copied));
 
-        QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, reactionWaitMs));
+        QVERIFY(waitForJournalLines(journalPath(), bannerLines + entryLines));
         const QStringList journal = decodedJournal();
         QCOMPARE(journal.first(), u"     ********************************************"_s);
         QCOMPARE(journal[2], u"     *                 ALGARADIX                *"_s);
-        const QStringList entry = journal.mid(20);
+        const QStringList entry = journal.mid(bannerLines);
         QCOMPARE(entry[0] + entry[1] + entry[2] + u' ' + entry[3], sentences[0]);
         QCOMPARE(entry[4], QString());
         QCOMPARE(entry[5], sentences[1] + u"  "_s);
         QCOMPARE(entry.mid(6), QStringList({u" "_s, QString(55, u'*'), u" "_s}));
 
         desktop->keys(window, {u"alt+c"_s});
-        QVERIFY(waitUntil([&] { return decodedJournal().size() == 38; }, reactionWaitMs));
-        QCOMPARE(decodedJournal().mid(29), entry);
+        QVERIFY(waitForJournalLines(journalPath(), bannerLines + 2 * entryLines));
+        QCOMPARE(decodedJournal().mid(bannerLines + entryLines), entry);
     }
 
     // Copy, Quitter, paste elsewhere: the insult outlives the program, until another program
@@ -195,7 +196,7 @@ private slots:
         desktop->keys(window, {u"alt+c"_s});
         const QString copied = QString::fromUtf8(program->newClipboard());
         QVERIFY2(copied.endsWith(u". Zut"_s), qPrintable(copied));
-        QVERIFY(waitUntil([&] { return decodedJournal().size() == 29; }, reactionWaitMs));
+        QVERIFY(waitForJournalLines(journalPath(), bannerLines + entryLines));
         QVERIFY(!decodedJournal().join(u'\n').contains(u"Zut"_s));
         QCOMPARE(decodedJournal()[25], copied.section(u"\r\n\r\n"_s, 1).chopped(4) + u"  "_s);
     }

@@ -5,6 +5,7 @@
 // (kde-wayland-150, Plasma's most common HiDPI setting, say).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients.
 #include "support/ink.h"
+#include "support/savedjournal.h"
 #include "support/session.h"
 
 #include <QDir>
@@ -157,12 +158,6 @@ class TestDesktopSessions : public QObject
         client = restored;
     }
 
-    bool journalHasOneInsult() const
-    {
-        QFile file(QDir(workDir.path()).filePath(u"Insultes.txt"_s));
-        return file.open(QIODevice::ReadOnly) && file.readAll().count("\r\n") == 29;
-    }
-
     // Not compared at 150 %, where KWin's shrinking falls differently wherever the window lies.
     bool picturesCompare() const { return kind.scale == 1; }
 
@@ -305,7 +300,8 @@ private slots:
     {
         focusWindow();
         session->keys({u"alt+g"_s, u"alt+c"_s});
-        QVERIFY2(waitUntil([&] { return journalHasOneInsult(); }, reactionWaitMs),
+        QVERIFY2(waitForJournalLines(QDir(workDir.path()).filePath(u"Insultes.txt"_s),
+                                     bannerLines + entryLines),
                  "Alt+G then Alt+C saved no insult");
         QByteArray copied;
         waitUntil([&] { return (copied = session->clipboard()).contains("\r\n\r\n"); },

@@ -2,6 +2,7 @@
 // xdotool give it real input.
 #include "support/compositor.h"
 #include "support/runningprogram.h"
+#include "support/savedjournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,13 +121,7 @@ private slots:
         desktop->run(u"xdotool"_s, {u"click"_s, u"1"_s});
         desktop->keys(westonWindow, {u"alt+g"_s, u"alt+c"_s});
         const QString journal = QDir(workDir.path()).filePath(u"Insultes.txt"_s);
-        QVERIFY2(waitUntil(
-                     [&] {
-                         QFile file(journal);
-                         return file.open(QIODevice::ReadOnly) &&
-                                file.readAll().count("\r\n") == 29;
-                     },
-                     reactionWaitMs),
+        QVERIFY2(waitForJournalLines(journal, bannerLines + entryLines),
                  "Alt+G then Alt+C saved no insult");
 
         // A drag on the frame's bottom-right corner.
