@@ -145,13 +145,16 @@ private slots:
         if (!standIn)
             manager.setStandardOutputFile(QProcess::nullDevice());
         manager.start(standIn ? QStringLiteral(CLIPBOARD_MANAGER) : u"xfce4-clipman"_s, {});
-        QVERIFY2(waitUntil(
-                     [&] {
-                         return desktop->run(QStringLiteral(CLIPBOARD_MANAGER), {u"--owned"_s}) ==
-                                "yes\n";
-                     },
-                     startWaitMs),
-                 "the clipboard manager never took its selection");
+        // xfce4-clipman takes the clipboard as it starts; 1.6.2 (Debian 12) takes the managers'
+        // selection too, 1.6.6 (Debian 13) does not here, and is then no manager that Qt would
+        // wait for.
+        const auto managerIsUp = [&] {
+            return standIn
+                       ? desktop->run(QStringLiteral(CLIPBOARD_MANAGER), {u"--owned"_s}) == "yes\n"
+                       : desktop->succeeds(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s,
+                                                        u"-t"_s, u"TARGETS"_s});
+        };
+        QVERIFY2(waitUntil(managerIsUp, startWaitMs), "the clipboard manager never started");
         if (!holderCanStart) {
             QProcessEnvironment noTools;
             noTools.insert(u"PATH"_s, u"/nonexistent"_s);
