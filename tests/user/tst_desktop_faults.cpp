@@ -83,7 +83,7 @@ class TestDesktopFaults : public DesktopTest
 
     static void verifyJournal(const QString &path, int saves)
     {
-        const QByteArrayList lines = journalLinesOf(journalContent(path));
+        const QByteArrayList lines = journalLines(path);
         QVERIFY(lines.size() >= bannerLines);
         QCOMPARE(lines.first(), bannerBorder);
         QCOMPARE(lines[15], bannerBorder);
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
         desktop->keys(program.window(), {u"alt+g"_s, u"alt+c"_s});
         QCOMPARE(program.errorBoxText(), u"Erreur E/S 5."_s);
-        verifyWholeEntries(journalLinesOf(journalContent(journal)), 1);
+        verifyWholeEntries(journalLines(journal), 1);
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
     }
