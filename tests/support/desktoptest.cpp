@@ -2,12 +2,21 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 void DesktopTest::startProgram(const Launch &launch)
 {
     program.reset();
     program = std::make_unique<RunningProgram>(*desktop, launch);
     window = program->window();
-    QVERIFY2(!window.isEmpty(), "the window never showed");
+    QProcess &process = program->process();
+    QVERIFY2(!window.isEmpty(),
+             qPrintable(process.state() == QProcess::Running
+                            ? u"the window never showed; the program still runs"_s
+                            : u"the window never showed; the program ended with status %1"_s.arg(
+                                  process.exitStatus() == QProcess::NormalExit
+                                      ? QString::number(process.exitCode())
+                                      : u"crash"_s)));
 }
 
 void DesktopTest::startDesktop()

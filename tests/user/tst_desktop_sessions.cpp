@@ -134,8 +134,11 @@ class TestDesktopSessions : public QObject
         screen.save(
             u"screenshots/%1-maximised.png"_s.arg(qEnvironmentVariable("ALGARADIX_TEST_SESSION")));
         // Every control where it was; black all around them, to the screen's edges.
-        if (picturesCompare() &&
-            screen.copy(QRect(maximised.topLeft(), client.size())) != designedLook) {
+        // The same picture as before, once the text box's caret blinks as it did then.
+        const auto controlsAsDesigned = [&] {
+            return clientPicture(QRect(maximised.topLeft(), client.size())) == designedLook;
+        };
+        if (picturesCompare() && !waitUntil(controlsAsDesigned, reactionWaitMs)) {
             designedLook.save(u"screenshots/designed-failed.png"_s);
             screen.save(u"screenshots/maximised-failed.png"_s);
             QFAIL(qPrintable(
@@ -169,6 +172,23 @@ class TestDesktopSessions : public QObject
         session->waitUntilActive();
     }
     void focusWindow() { focusWindow(client); }
+
+    // `act` on the window, and once more if the window has not changed a while later. On a busy
+    // machine a window manager now and then lets a key or a double-click pass without a word:
+    // KWin 6's key as if it came before it grabbed it, xfwm4's and KWin's double-click as two
+    // clicks too far apart. A user then does it again.
+    std::function<void(const QRect &)> againUnlessItChanges(
+        const std::function<void(const QRect &)> &act)
+    {
+        return [this, act](const QRect &area) {
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                act(area);
+                if (session->waitForClientArea([&](const QRect &now) { return now != area; },
+                                               reactionWaitMs / 2) != area)
+                    return;
+            }
+        };
+    }
 
 private slots:
     void initTestCase()
@@ -274,24 +294,18 @@ private slots:
 
     void maximise_byADoubleClickOnTheTitleBar()
     {
-        auto doubleClick = [&](const QRect &area) { session->click(session->titleBar(area), 2); };
+        const auto doubleClick = againUnlessItChanges(
+            [&](const QRect &area) { session->click(session->titleBar(area), 2); });
         maximiseAndRestore(doubleClick, doubleClick);
     }
 
     void maximise_byTheDesktopsKey()
     {
-        // On a busy machine KWin 6 on X11 now and then lets the first press of its key pass
-        // without a word, as if it came before it grabbed the key: a user presses it again.
-        auto press = [&](const QString &key) {
-            return [&, key](const QRect &area) {
-                for (int attempt = 0; attempt < 2; ++attempt) {
-                    focusWindow(area);
-                    session->keys({key});
-                    if (session->waitForClientArea([&](const QRect &now) { return now != area; },
-                                                   reactionWaitMs / 2) != area)
-                        return;
-                }
-            };
+        const auto press = [&](const QString &key) {
+            return againUnlessItChanges([&, key](const QRect &area) {
+                focusWindow(area);
+                session->keys({key});
+            });
         };
         maximiseAndRestore(press(session->maximiseKey()), press(session->restoreKey()));
     }

@@ -99,7 +99,7 @@ private slots:
         startWithOpener(standIn());
         desktop->keys(window, {u"alt+g"_s});
         const QByteArray insult = program->memoText();
-        QVERIFY(insult.contains(" et "));
+        QVERIFY2(insult.contains(" et "), "the text box holds: " + insult);
 
         desktop->click(window, onGo);
         QVERIFY(waitUntil([&] { return openerCalls().size() == 1; }, reactionWaitMs));
