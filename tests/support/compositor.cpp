@@ -1,6 +1,7 @@
 #include "compositor.h"
 
 #include "isolatedenvironment.h"
+#include "kwin.h"
 #include "nobody.h"
 #include "runningprogram.h"
 
@@ -8,9 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -73,14 +71,6 @@ QString socketName()
 {
     return u"algaradix-%1"_s.arg(QCoreApplication::applicationPid());
 }
-
-int majorVersion(const QByteArray &said)
-{
-    return QRegularExpression(u"(\\d+)\\.\\d+"_s)
-        .match(QString::fromLatin1(said))
-        .captured(1)
-        .toInt();
-}
 } // namespace
 
 Compositor::Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize, double scale)
@@ -132,7 +122,7 @@ std::unique_ptr<QProcess> Compositor::start(const QString &program, const QStrin
 {
     QProcessEnvironment environment = m_clients;
     environment.insert(extra);
-    return Desktop::startIn(environment, program, workingDirectory, {}, asItsUser());
+    return startWithTest(environment, program, workingDirectory, {}, asItsUser());
 }
 
 std::function<void()> Compositor::asItsUser() const
@@ -242,27 +232,11 @@ void Compositor::startKWin(QSize outputSize, double scale)
 {
     const QString socket = socketName();
     m_clients = m_desktop->environment();
-    // /usr/bin/kwin_wayland carries a file capability that the sandbox's bounding set may lack,
-    // which makes exec fail: a copy of the binary has none. KWin finds its platform plugins by
-    // its own name, which the copy keeps.
-    const QString program = m_files.filePath(u"kwin_wayland"_s);
-    QFile::copy(u"/usr/bin/kwin_wayland"_s, program);
-    // KWin 5's --scale gives its output that scale; KWin 6's only scales its window on the X
-    // server, and the output is scaled afterwards, as Plasma's settings do it.
-    const bool scalesByOption = majorVersion(m_desktop->run(program, {u"--version"_s})) < 6;
-    const double startScale = scalesByOption ? scale : 1;
-    QStringList arguments{u"--no-lockscreen"_s, u"--x11-display"_s, m_clients.value(u"DISPLAY"_s),
-                          u"--socket"_s, socket,
-                          // in the output's own pixels: logical ones, at the scale
-                          u"--width"_s, QString::number(qRound(outputSize.width() / startScale)),
-                          u"--height"_s, QString::number(qRound(outputSize.height() / startScale))};
-    if (startScale != 1)
-        arguments += {u"--scale"_s, QString::number(startScale)};
-    // With XWayland, as a Plasma session has it: the program could open there, and must not.
-    arguments +=
-        {u"--xwayland"_s, u"sh -c \"%1\""_s.arg(sessionCommand(m_files.filePath(u"session"_s)))};
+    const auto [program, arguments, scaleOnceRunning] =
+        kwin::waylandCompositor(m_files.path(), *m_desktop, socket, outputSize, scale,
+                                sessionCommand(m_files.filePath(u"session"_s)));
     QProcessEnvironment environment = m_clients;
-    environment.insert(u"QT_LOGGING_RULES"_s, u"kwin_scripting=true"_s);
+    kwin::prepareEnvironment(environment);
     startProcess(program, arguments, environment);
     if (!waitForSocket(socket))
         return;
@@ -270,37 +244,8 @@ void Compositor::startKWin(QSize outputSize, double scale)
         m_failure = u"KWin ne lance pas XWayland"_s;
         return;
     }
-    if (!scalesByOption && scale != 1 && !scaleKWinsOutput(scale))
-        m_failure = u"kscreen-doctor ne met pas l'écran de KWin à l'échelle %1"_s.arg(scale);
-}
-
-// As Plasma's display settings do: through KWin's output management, with kscreen-doctor.
-bool Compositor::scaleKWinsOutput(double scale)
-{
-    QProcessEnvironment doctor = m_clients;
-    doctor.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
-    auto output = [&] {
-        const QJsonArray outputs =
-            QJsonDocument::fromJson(
-                toolOutput(doctor, u"kscreen-doctor"_s, {u"--json"_s}).value_or(QByteArray()))
-                .object()[u"outputs"_s]
-                .toArray();
-        return outputs.isEmpty() ? QJsonObject() : outputs.first().toObject();
-    };
-    // On a busy machine a KWin just started may not list its output yet, or let the first
-    // request pass: both are asked again.
-    QString name;
-    waitUntil([&] { return !(name = output()[u"name"_s].toString()).isEmpty(); }, startWaitMs);
-    if (name.isEmpty())
-        return false;
-    return waitUntil(
-        [&] {
-            if (output()[u"scale"_s].toDouble() == scale)
-                return true;
-            toolOutput(doctor, u"kscreen-doctor"_s, {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
-            return false;
-        },
-        startWaitMs);
+    if (scaleOnceRunning)
+        m_failure = kwin::scaleOutput(m_clients, scale);
 }
 
 // Headless, with no clipboard manager and nothing of the caller's desktop: its own runtime

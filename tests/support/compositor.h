@@ -57,7 +57,6 @@ private:
                       const QProcessEnvironment &environment);
     bool waitForSocket(const QString &name);
     bool takeSessionsXServer();
-    bool scaleKWinsOutput(double scale);
 
     CompositorKind m_kind;
     Desktop *m_desktop;

@@ -1,13 +1,9 @@
 #include "desktop.h"
 
-#include <QDeadlineTimer>
+#include "kwin.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QThread>
-
-#include <csignal>
-#include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,44 +24,6 @@ QByteArray firstLine(QProcess &server)
     return said.endsWith('\n') ? said.trimmed() : QByteArray();
 }
 } // namespace
-
-void endWithTest(QProcess &process, const std::function<void()> &inChild)
-{
-    process.setChildProcessModifier([inChild] {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (inChild)
-            inChild();
-    });
-}
-
-std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment, const QString &program,
-                                     const QStringList &arguments, int timeoutMs,
-                                     const std::function<void()> &inChild)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (inChild)
-        process.setChildProcessModifier(inChild);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished();
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 QString desktopFileEntry(const QString &key)
 {
@@ -96,10 +54,10 @@ Desktop::Desktop(WindowManager windowManager, QSize screenSize)
     if (windowManager == WindowManager::None)
         return;
     const bool kwin = windowManager == WindowManager::KWin;
-    if ((kwin && !startGlobalShortcuts()) || !startWindowManager(windowManager))
+    if (kwin && !(m_failure = kwin::startGlobalShortcuts(m_globalShortcuts, *this)).isEmpty())
         return;
-    if (kwin)
-        waitForKWinsShortcuts();
+    if (startWindowManager(windowManager) && kwin)
+        m_failure = kwin::waitForShortcuts(*this);
 }
 
 Desktop::~Desktop()
@@ -169,51 +127,6 @@ bool Desktop::startSessionBus()
     return true;
 }
 
-// Plasma 6's session starts the global shortcuts' daemon, kglobalacceld, as its autostart file
-// says, before KWin registers its keys there; Plasma 5's KWin brings kglobalaccel5 up itself.
-bool Desktop::startGlobalShortcuts()
-{
-    QFile autostart(u"/etc/xdg/autostart/kglobalacceld.desktop"_s);
-    if (!autostart.open(QIODevice::ReadOnly))
-        return true;
-    const QString command =
-        QRegularExpression(u"^Exec=(\\S+)"_s, QRegularExpression::MultilineOption)
-            .match(QString::fromUtf8(autostart.readAll()))
-            .captured(1);
-    m_globalShortcuts.setProcessEnvironment(m_environment);
-    m_globalShortcuts.setStandardOutputFile(QProcess::nullDevice());
-    m_globalShortcuts.setStandardErrorFile(QProcess::nullDevice());
-    m_globalShortcuts.start(command, {});
-    const bool up = waitUntil(
-        [this] {
-            return run(u"dbus-send"_s,
-                       {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
-                        u"/"_s, u"org.freedesktop.DBus.NameHasOwner"_s,
-                        u"string:org.kde.kglobalaccel"_s})
-                .contains("boolean true");
-        },
-        startWaitMs / 2);
-    if (!up)
-        m_failure = command + u" ne démarre pas"_s;
-    return up;
-}
-
-// KWin's keys work once the shortcuts' daemon holds them, which on a busy machine may come some
-// seconds after KWin manages the screen.
-void Desktop::waitForKWinsShortcuts()
-{
-    const bool held = waitUntil(
-        [this] {
-            return run(u"dbus-send"_s,
-                       {u"--session"_s, u"--print-reply"_s, u"--dest=org.kde.kglobalaccel"_s,
-                        u"/component/kwin"_s, u"org.kde.kglobalaccel.Component.shortcutNames"_s})
-                .contains("\"Window Maximize\"");
-        },
-        startWaitMs);
-    if (!held)
-        m_failure = u"KWin n'a pas enregistré ses raccourcis"_s;
-}
-
 bool Desktop::startWindowManager(WindowManager windowManager)
 {
     const auto [program, arguments] = [windowManager]() -> std::pair<QString, QStringList> {
@@ -221,7 +134,7 @@ bool Desktop::startWindowManager(WindowManager windowManager)
         case WindowManager::Mutter:
             return {u"mutter"_s, {u"--x11"_s, u"--replace"_s, u"--sm-disable"_s}};
         case WindowManager::KWin:
-            return {u"kwin_x11"_s, {u"--replace"_s}};
+            return kwin::x11WindowManager();
         case WindowManager::Xfwm4:
             return {u"xfwm4"_s, {u"--replace"_s, u"--compositor=off"_s}};
         case WindowManager::Marco:
@@ -260,108 +173,6 @@ bool Desktop::startWindowManager(WindowManager windowManager)
     return false;
 }
 
-QByteArray Desktop::run(const QString &program, const QStringList &arguments, int timeoutMs)
-{
-    return toolOutput(m_environment, program, arguments, timeoutMs).value_or(QByteArray());
-}
-
-QByteArray Desktop::runIn(const QProcessEnvironment &environment, const QString &program,
-                          const QStringList &arguments)
-{
-    return toolOutput(environment, program, arguments).value_or(QByteArray());
-}
-
-bool Desktop::succeeds(const QString &program, const QStringList &arguments)
-{
-    return toolOutput(m_environment, program, arguments).has_value();
-}
-
-QString Desktop::findWindow(qint64 pid, WindowRole role, const QProcessEnvironment &environment)
-{
-    // By its process, never by its title: a window manager's frame may carry the same title,
-    // as mutter's frames client does since mutter 44.
-    const QStringList windows = QString::fromLatin1(toolOutput(environment, u"xdotool"_s,
-                                                               {u"search"_s, u"--onlyvisible"_s,
-                                                                u"--pid"_s, QString::number(pid)})
-                                                        .value_or(QByteArray()))
-                                    .split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &window : windows) {
-        const QByteArray transient =
-            toolOutput(environment, u"xprop"_s, {u"-id"_s, window, u"WM_TRANSIENT_FOR"_s})
-                .value_or(QByteArray());
-        if (transient.contains("window id") == (role == WindowRole::Box))
-            return window;
-    }
-    return {};
-}
-
-QString Desktop::waitForWindow(qint64 pid, WindowRole role)
-{
-    QString window;
-    waitUntil([&] { return !(window = findWindow(pid, role, m_environment)).isEmpty(); },
-              startWaitMs);
-    return window;
-}
-
-bool Desktop::isVisible(const QString &window)
-{
-    return run(u"xwininfo"_s, {u"-id"_s, window}).contains("IsViewable");
-}
-
-QSize Desktop::clientSize(const QString &window)
-{
-    return screenGeometry(window, m_environment).size();
-}
-
-QRect Desktop::screenGeometry(const QString &window, const QProcessEnvironment &environment)
-{
-    const QString info = QString::fromLatin1(runIn(environment, u"xwininfo"_s, {u"-id"_s, window}));
-    auto field = [&](const QString &name) {
-        return QRegularExpression(name + u":\\s+(-?\\d+)"_s).match(info).captured(1).toInt();
-    };
-    return {field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s), field(u"Width"_s),
-            field(u"Height"_s)};
-}
-
-void Desktop::keys(const QString &window, const QStringList &keys)
-{
-    run(u"xdotool"_s,
-        QStringList{u"windowactivate"_s, u"--sync"_s, window, u"key"_s, u"--delay"_s, u"50"_s} +
-            keys);
-}
-
-void Desktop::type(const QString &window, const QString &text)
-{
-    run(u"xdotool"_s,
-        {u"windowactivate"_s, u"--sync"_s, window, u"type"_s, u"--delay"_s, u"50"_s, text});
-}
-
-void Desktop::click(const QString &window, QPoint position)
-{
-    run(u"xdotool"_s,
-        {u"windowactivate"_s, u"--sync"_s, window, u"mousemove"_s, u"--window"_s, window,
-         QString::number(position.x()), QString::number(position.y()), u"click"_s, u"1"_s});
-}
-
-QByteArray Desktop::clipboard()
-{
-    return run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
-}
-
-void Desktop::setClipboard(const QByteArray &text)
-{
-    // xclip goes to the background and serves the selection until another program takes it.
-    QProcess xclip;
-    xclip.setProcessEnvironment(m_environment);
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s});
-    xclip.write(text);
-    xclip.closeWriteChannel();
-    xclip.waitForFinished();
-    waitUntil([&] { return clipboard() == text; }, reactionWaitMs);
-}
-
 std::unique_ptr<QProcess> Desktop::start(const QString &program, const QString &workingDirectory,
                                          const QProcessEnvironment &extra,
                                          const QStringList &arguments,
@@ -369,25 +180,5 @@ std::unique_ptr<QProcess> Desktop::start(const QString &program, const QString &
 {
     QProcessEnvironment environment = m_environment;
     environment.insert(extra);
-    return startIn(environment, program, workingDirectory, arguments, inChild);
-}
-
-std::unique_ptr<QProcess> Desktop::startIn(const QProcessEnvironment &environment,
-                                           const QString &program, const QString &workingDirectory,
-                                           const QStringList &arguments,
-                                           const std::function<void()> &inChild)
-{
-    auto process = std::make_unique<QProcess>();
-    endWithTest(*process, inChild);
-    process->setProcessEnvironment(environment);
-    process->setWorkingDirectory(workingDirectory);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(program, arguments);
-    process->waitForStarted();
-    return process;
-}
-
-void Desktop::screenshot(const QString &window, const QString &path)
-{
-    run(u"import"_s, {u"-window"_s, window, path});
+    return startWithTest(environment, program, workingDirectory, arguments, inChild);
 }

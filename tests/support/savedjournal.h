@@ -1,7 +1,7 @@
 // The journal as the desktop tests find it on the disk, once the program has saved.
 #pragma once
 
-#include "desktop.h"
+#include "processes.h"
 #include "files.h"
 
 #include <QByteArrayList>

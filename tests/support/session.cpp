@@ -1,11 +1,11 @@
 #include "session.h"
 
+#include "kwin.h"
 #include "runningprogram.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <QTest>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,8 +37,39 @@ WindowManager windowManagerOf(SessionKind kind)
         return WindowManager::Marco;
     case DesktopKind::Cinnamon:
         return WindowManager::Muffin;
+    case DesktopKind::Weston:
+        break;
     }
     return WindowManager::None;
+}
+
+CompositorKind compositorOf(DesktopKind desktop)
+{
+    switch (desktop) {
+    case DesktopKind::Gnome:
+        return CompositorKind::Mutter;
+    case DesktopKind::Weston:
+        return CompositorKind::Weston;
+    default:
+        return CompositorKind::KWin;
+    }
+}
+
+// The window's black client area in `screen`; empty until it shows. Only runs of black as long
+// as the client area's margins count: the icon in Qt's title bar has black too.
+QRect blackArea(const QImage &screen)
+{
+    constexpr int longRun = 50;
+    QRect black;
+    for (int y = 0; y < screen.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < screen.width(); ++x) {
+            run = (screen.pixel(x, y) & 0xffffff) == 0 ? run + 1 : 0;
+            if (run >= longRun)
+                black |= QRect(x - run + 1, y, run, 1);
+        }
+    }
+    return black;
 }
 } // namespace
 
@@ -46,18 +77,27 @@ Session::Session(SessionKind kind)
     : m_kind(kind), m_desktop(windowManagerOf(kind), xScreenSize(kind.scale))
 {
     m_failure = m_desktop.failure();
-    m_inner = m_desktop.environment();
+    m_session = m_desktop;
     if (!m_failure.isEmpty() || !kind.wayland)
         return;
-    m_compositor =
-        std::make_unique<Compositor>(kind.gnome() ? CompositorKind::Mutter : CompositorKind::KWin,
-                                     &m_desktop, nestedOutputSize(kind.scale), kind.scale);
+    m_compositor = std::make_unique<Compositor>(compositorOf(kind.desktop), &m_desktop,
+                                                nestedOutputSize(kind.scale), kind.scale);
     m_failure = m_compositor->failure();
-    m_inner = m_compositor->clientEnvironment();
+    QProcessEnvironment clients = m_compositor->clientEnvironment();
+    // Weston's clients reach no X server: the one it runs in is the test's, not the session's.
+    if (kind.desktop == DesktopKind::Weston) {
+        clients.remove(u"DISPLAY"_s);
+        // Weston follows the pointer only once it has entered its window from outside: from the
+        // X server's corner, beyond weston's output.
+        const QSize xScreen = xScreenSize(kind.scale);
+        m_desktop.run(u"xdotool"_s, {u"mousemove"_s, QString::number(xScreen.width() - 1),
+                                     QString::number(xScreen.height() - 1)});
+    }
+    m_session = XDisplay(clients);
     // As GNOME's settings daemon does in a scaled session: mutter shows XWayland's windows
     // unscaled, and its X clients are told the resolution to draw at instead.
     if (m_failure.isEmpty() && kind.gnome() && kind.scale != 1)
-        m_desktop.runIn(m_inner, u"xprop"_s,
+        m_session.run(u"xprop"_s,
                         {u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
                          u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t%1\n"_s.arg(qRound(96 * kind.scale))});
 }
@@ -71,29 +111,32 @@ std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
                                                 const QProcessEnvironment &changed,
                                                 const std::function<void()> &inChild)
 {
-    QProcessEnvironment environment = m_inner;
+    QProcessEnvironment environment = m_session.environment();
     environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
     environment.insert(changed);
     auto program =
-        Desktop::startIn(environment, RunningProgram::builtBinary(), workingDirectory, {}, inChild);
+        startWithTest(environment, RunningProgram::builtBinary(), workingDirectory, {}, inChild);
     m_programPid = program->processId();
     return program;
 }
 
 bool Session::programIsAnXClient()
 {
-    return !m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner).isEmpty();
+    return !m_session.findWindow(m_programPid, WindowRole::Main).isEmpty();
 }
 
 QRect Session::clientArea()
 {
+    if (m_kind.desktop == DesktopKind::Weston)
+        return westonClientArea();
     if (m_kind.wayland && !m_kind.gnome())
-        return kwinClientArea();
-    const QString window = m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner);
+        return kwin::windowGeometry(m_desktop, m_files.path(), m_compositor->logPath(),
+                                    m_programPid, m_kind.scale);
+    const QString window = m_session.findWindow(m_programPid, WindowRole::Main);
     if (window.isEmpty())
         return {};
-    return m_desktop.screenGeometry(window, m_inner);
+    return m_session.screenGeometry(window);
 }
 
 QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condition, int timeoutMs)
@@ -109,7 +152,7 @@ void Session::waitUntilActive()
         return;
     waitUntil(
         [&] {
-            const QString window = m_desktop.findWindow(m_programPid, WindowRole::Main, m_inner);
+            const QString window = m_session.findWindow(m_programPid, WindowRole::Main);
             return !window.isEmpty() &&
                    m_desktop.run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed() == window;
         },
@@ -125,7 +168,8 @@ QImage Session::screen()
     if (m_kind.gnome() || m_kind.desktop == DesktopKind::Cinnamon)
         QTest::qWait(700);
     const QString path = m_files.filePath(u"screen.png"_s);
-    m_desktop.run(u"import"_s, {u"-window"_s, u"root"_s, path});
+    m_desktop.screenshot(
+        m_kind.desktop == DesktopKind::Weston ? m_compositor->outputWindow() : u"root"_s, path);
     return QImage(path).convertToFormat(QImage::Format_RGB32).copy(QRect({}, outputSize()));
 }
 
@@ -150,8 +194,8 @@ void Session::drag(QPoint from, QPoint to)
 QByteArray Session::clipboard()
 {
     return m_kind.wayland
-               ? m_desktop.runIn(m_inner, u"wl-paste"_s, {u"--no-newline"_s})
-               : m_desktop.runIn(m_inner, u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+               ? m_session.run(u"wl-paste"_s, {u"--no-newline"_s})
+               : m_session.clipboard();
 }
 
 void Session::keys(const QStringList &keys)
@@ -167,7 +211,7 @@ QPoint Session::titleBar(const QRect &client) const
 std::optional<QPoint> Session::maximiseButton(const QRect &client) const
 {
     // GNOME's title bars have only a close button. The others' end in maximise and close
-    // (xfwm4's default theme, Breeze, marco's and muffin's), at their own spacing.
+    // (xfwm4's default theme, Breeze, marco's and muffin's, Qt's own), at their own spacing.
     const auto offset = [this]() -> std::optional<QPoint> {
         switch (m_kind.desktop) {
         case DesktopKind::Gnome:
@@ -180,12 +224,19 @@ std::optional<QPoint> Session::maximiseButton(const QRect &client) const
             return QPoint(-30, -10);
         case DesktopKind::Cinnamon:
             return QPoint(-52, -19);
+        case DesktopKind::Weston:
+            return QPoint(-36, -15);
         }
         return std::nullopt;
     }();
     if (!offset)
         return std::nullopt;
     return client.topRight() + *offset * m_kind.scale;
+}
+
+int Session::maximisedMargin() const
+{
+    return m_kind.desktop == DesktopKind::Weston ? 3 : 0;
 }
 
 QString Session::maximiseKey() const
@@ -195,6 +246,8 @@ QString Session::maximiseKey() const
         return u"super+Up"_s;
     case DesktopKind::Kde:
         return u"super+Prior"_s;
+    case DesktopKind::Weston:
+        return {};
     default:
         return u"alt+F10"_s;
     }
@@ -207,52 +260,22 @@ QString Session::restoreKey() const
 
 void Session::pointTo(QPoint at)
 {
-    m_desktop.run(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y())});
+    QStringList window;
+    if (m_kind.desktop == DesktopKind::Weston)
+        window = {u"--window"_s, m_compositor->outputWindow()};
+    m_desktop.run(u"xdotool"_s, QStringList{u"mousemove"_s} + window +
+                                    QStringList{QString::number(at.x()), QString::number(at.y())});
 }
 
-// KWin tells where its windows are to a script of its own, which prints it in its log.
-QRect Session::kwinClientArea()
+// Weston tells no client where its windows are: the window is where its black client area shows,
+// once weston has drawn the rest (until then all of its output is black), and two pictures in a
+// row agree.
+QRect Session::westonClientArea()
 {
-    const QString script = m_files.filePath(u"where.js"_s);
-    QFile file(script);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    // KWin 6 calls the list windowList(), KWin 5 clientList().
-    file.write(uR"(const windows = workspace.windowList ? workspace.windowList()
-                                         : workspace.clientList();
-for (const w of windows)
-    if (w.pid == %1)
-        print('algaradix-at', w.bufferGeometry.x, w.bufferGeometry.y,
-              w.bufferGeometry.width, w.bufferGeometry.height);
-print('algaradix-done');
-)"_s.arg(m_programPid)
-                   .toUtf8());
-    file.close();
-    auto call = [&](const QString &method, const QStringList &arguments) {
-        m_desktop.run(u"dbus-send"_s,
-                      QStringList{u"--session"_s, u"--print-reply"_s, u"--dest=org.kde.KWin"_s,
-                                  u"/Scripting"_s, u"org.kde.kwin.Scripting."_s + method} +
-                          arguments);
-    };
-    QFile log(m_compositor->logPath());
-    log.open(QIODevice::ReadOnly);
-    const qint64 before = log.size();
-    call(u"unloadScript"_s, {u"string:where"_s});
-    call(u"loadScript"_s, {u"string:"_s + script, u"string:where"_s});
-    call(u"start"_s, {});
-    QByteArray said;
-    waitUntil(
-        [&] {
-            log.seek(before);
-            said = log.readAll();
-            return said.contains("algaradix-done");
-        },
-        reactionWaitMs);
-    const auto match = QRegularExpression(u"algaradix-at (\\S+) (\\S+) (\\S+) (\\S+)"_s)
-                           .match(QString::fromLatin1(said));
-    if (!match.hasMatch())
-        return {};
-    auto device = [&](int index) {
-        return qRound(match.captured(index).toDouble() * m_kind.scale);
-    };
-    return {device(1), device(2), device(3), device(4)};
+    QImage previous;
+    QImage current = screen();
+    waitUntil([&] { return (previous = std::exchange(current, screen())) == current; },
+              reactionWaitMs);
+    const QRect area = blackArea(current);
+    return area.width() > 400 && area.top() > 0 ? area : QRect();
 }

@@ -1,6 +1,6 @@
-// The desktops as a user meets them: their window manager managing an X server, or mutter or KWin
-// running it as a nested Wayland session, with where the program's window is, a picture of the
-// screen, and the user's keyboard and mouse.
+// The desktops as a user meets them: their window manager managing an X server, or mutter, KWin
+// or weston running a nested Wayland session, with where the program's window is, a picture of
+// the screen, and the user's keyboard and mouse.
 #pragma once
 
 #include "compositor.h"
@@ -8,8 +8,9 @@
 #include <QImage>
 #include <QRect>
 
-// GNOME and KDE on X11 or Wayland; Xfce, MATE and Cinnamon on X11.
-enum class DesktopKind { Gnome, Kde, Xfce, Mate, Cinnamon };
+// GNOME and KDE on X11 or Wayland; Xfce, MATE and Cinnamon on X11; weston, Wayland's reference
+// compositor, on Wayland only, with no XWayland: its clients are Wayland ones.
+enum class DesktopKind { Gnome, Kde, Xfce, Mate, Cinnamon, Weston };
 
 struct SessionKind
 {
@@ -63,20 +64,24 @@ public:
     // the maximise button lies, if there is one.
     QPoint titleBar(const QRect &client) const;
     std::optional<QPoint> maximiseButton(const QRect &client) const;
-    // GNOME's keys; the others' toggle.
+    // How far short of the screen's edges a maximised window's client area stops: Qt's own
+    // title bar, which weston's clients draw, keeps its border when maximised.
+    int maximisedMargin() const;
+    // GNOME's keys; the others' toggle; empty where the desktop has none.
     QString maximiseKey() const;
     QString restoreKey() const;
 
 private:
     void pointTo(QPoint at);
-    QRect kwinClientArea();
+    QRect westonClientArea();
 
     SessionKind m_kind;
     Desktop m_desktop;
     std::unique_ptr<Compositor> m_compositor;
     QTemporaryDir m_files;
-    // Where the program and the tools of the session run.
-    QProcessEnvironment m_inner;
+    // The session's X server, where the program and the tools of the session run: XWayland in a
+    // Wayland session.
+    XDisplay m_session;
     qint64 m_programPid = 0;
     QString m_failure;
 };

@@ -1,8 +1,9 @@
 // The real program on the desktops most people run: GNOME (mutter) and KDE Plasma (KWin), each on
-// X11 and on Wayland, and Xfce (xfwm4), MATE (marco) and Cinnamon (muffin) on X11.
+// X11 and on Wayland, Xfce (xfwm4), MATE (marco) and Cinnamon (muffin) on X11, and weston, where a
+// Wayland client draws its own title bar.
 // ALGARADIX_TEST_SESSION names the one this run starts: gnome-x11, kde-x11, xfce-x11, mate-x11,
-// cinnamon-x11, gnome-wayland or kde-wayland, the Wayland ones also at a scale in percent
-// (kde-wayland-150, Plasma's most common HiDPI setting, say).
+// cinnamon-x11, gnome-wayland, kde-wayland or weston-wayland, GNOME's and KDE's Wayland ones also
+// at a scale in percent (kde-wayland-150, Plasma's most common HiDPI setting, say).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients.
 #include "support/ink.h"
 #include "support/savedjournal.h"
@@ -37,7 +38,8 @@ SessionKind sessionKind()
                                                {u"kde"_s, DesktopKind::Kde},
                                                {u"xfce"_s, DesktopKind::Xfce},
                                                {u"mate"_s, DesktopKind::Mate},
-                                               {u"cinnamon"_s, DesktopKind::Cinnamon}};
+                                               {u"cinnamon"_s, DesktopKind::Cinnamon},
+                                               {u"weston"_s, DesktopKind::Weston}};
     bool scaled = false;
     const int percent = name.section(u'-', -1).toInt(&scaled);
     return {desktops.value(name.section(u'-', 0, 0)), name.contains(u"wayland"_s),
@@ -115,16 +117,17 @@ class TestDesktopSessions : public QObject
                             const std::function<void(const QRect &)> &restore)
     {
         const QSize outputSize = session->outputSize();
+        const int margin = session->maximisedMargin();
         // Active, as it will be once maximised: an inactive window draws its focus frame nowhere.
         focusWindow();
         QTest::qWait(300);
         const QImage designedLook = drawnClientPicture(client);
         maximise(client);
         const QRect maximised = session->waitForClientArea(
-            [&](const QRect &area) { return area.width() >= outputSize.width(); });
+            [&](const QRect &area) { return area.width() >= outputSize.width() - 2 * margin; });
         // At 150 %, KWin rounds the logical work area to whole device pixels.
-        QVERIFY2(qAbs(maximised.width() - outputSize.width()) <= 1 &&
-                     qAbs(maximised.bottom() - (outputSize.height() - 1)) <= 1,
+        QVERIFY2(qAbs(maximised.width() - (outputSize.width() - 2 * margin)) <= 1 &&
+                     qAbs(maximised.bottom() - (outputSize.height() - 1 - margin)) <= 1,
                  qPrintable(u"maximised to %1,%2 %3x%4"_s.arg(maximised.x())
                                 .arg(maximised.y())
                                 .arg(maximised.width())
@@ -147,10 +150,11 @@ class TestDesktopSessions : public QObject
                     .arg(maximised.x())
                     .arg(maximised.y())));
         }
-        for (const QPoint edge : {QPoint(0, outputSize.height() - 1),
-                                  QPoint(outputSize.width() - 1, outputSize.height() - 1),
-                                  QPoint(outputSize.width() - 1, maximised.top() + 1),
-                                  QPoint(0, maximised.top() + client.height() + 5)})
+        const int right = outputSize.width() - 1 - margin;
+        const int bottom = outputSize.height() - 1 - margin;
+        for (const QPoint edge :
+             {QPoint(margin, bottom), QPoint(right, bottom), QPoint(right, maximised.top() + 1),
+              QPoint(margin, maximised.top() + client.height() + 5)})
             QVERIFY2(isBlack(screen.pixel(edge)),
                      qPrintable(u"not black at %1,%2"_s.arg(edge.x()).arg(edge.y())));
 
@@ -294,6 +298,8 @@ private slots:
 
     void maximise_byADoubleClickOnTheTitleBar()
     {
+        if (kind.desktop == DesktopKind::Weston)
+            QSKIP("Qt's own title bar on weston takes no double-click");
         const auto doubleClick = againUnlessItChanges(
             [&](const QRect &area) { session->click(session->titleBar(area), 2); });
         maximiseAndRestore(doubleClick, doubleClick);
@@ -301,6 +307,8 @@ private slots:
 
     void maximise_byTheDesktopsKey()
     {
+        if (session->maximiseKey().isEmpty())
+            QSKIP("this desktop has no key that maximises");
         const auto press = [&](const QString &key) {
             return againUnlessItChanges([&, key](const QRect &area) {
                 focusWindow(area);
@@ -321,6 +329,8 @@ private slots:
         waitUntil([&] { return (copied = session->clipboard()).contains("\r\n\r\n"); },
                   reactionWaitMs);
         QVERIFY2(copied.contains(" et ") && copied.contains("\r\n\r\n"), copied);
+        // Pasting took the keyboard, on weston.
+        focusWindow();
         session->keys({u"alt+q"_s});
         QVERIFY(program->waitForFinished(endWaitMs));
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
@@ -334,7 +344,7 @@ private slots:
     // other platform modules. Last: the session then follows this second program.
     void withoutQtsWaylandModule_theWindowOpensThroughXWayland()
     {
-        if (!kind.wayland || kind.gnome() || kind.scale != 1)
+        if (kind.desktop != DesktopKind::Kde || !kind.wayland || kind.scale != 1)
             QSKIP("only KDE's Wayland session, at 100 %, opens the window as a Wayland client");
         if (::geteuid() != 0)
             QSKIP("hiding a module needs root, for a mount namespace");

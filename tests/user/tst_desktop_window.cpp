@@ -24,7 +24,7 @@ private slots:
     // The tip of "?" shows just below the pointer resting on it, never elsewhere on the screen.
     void toolTip_showsByThePointer()
     {
-        const QRect client = desktop->screenGeometry(window, desktop->environment());
+        const QRect client = desktop->screenGeometry(window);
         const QPoint pointer = client.topLeft() + QPoint(476, 356);
         desktop->run(u"xdotool"_s, {u"mousemove"_s, QString::number(pointer.x() - 5),
                                     QString::number(pointer.y())});
@@ -41,7 +41,7 @@ private slots:
                                  .split(u'\n', Qt::SkipEmptyParts);
                          for (const QString &id : shown) {
                              if (id != window)
-                                 tip = desktop->screenGeometry(id, desktop->environment());
+                                 tip = desktop->screenGeometry(id);
                          }
                          return tip.isValid();
                      },
