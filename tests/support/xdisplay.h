@@ -16,9 +16,7 @@ class XDisplay
 {
 public:
     // The display that `environment`'s DISPLAY names.
-    explicit XDisplay(QProcessEnvironment environment = {}) : m_environment(std::move(environment))
-    {
-    }
+    explicit XDisplay(const QProcessEnvironment &environment = {}) : m_environment(environment) {}
 
     QProcessEnvironment environment() const { return m_environment; }
 
