@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+// Whether Qt, as a Wayland client, draws at a compositor's fractional scale: from Qt 6.8 on.
+inline constexpr bool qtScalesByFractions = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+
 // Pixels are scaled by whole factors only (a 144-dpi X11 screen gets 1, not 1.5): the window
 // then draws its text in the bitmap strike that fits the screen, and lays itself out to match.
 // Qt 6.8 follows a Wayland compositor's fractional scale (125 or 150 %), rather than drawing at

@@ -52,17 +52,11 @@ QByteArray preferredPlatform()
         isSet("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
     if (!wayland)
         return {};
-    const std::optional<bool> titleBars = WaylandWindowSystem::compositorDrawsTitleBars();
-    if (!titleBars)
+    const std::optional<WaylandCompositor> compositor = WaylandWindowSystem::askCompositor();
+    if (!compositor)
         return {};
-    // An XWayland that refuses the program (no XAUTHORITY, say) leaves it Wayland and Qt's own
-    // title bar, which is better than no window.
-    const bool xWayland = isSet("DISPLAY");
-    if (!*titleBars && xWayland && X11WindowSystem::displayAnswers())
-        return "xcb";
-    // Qt's Wayland module is a package of its own, which may be missing: Qt then opens the window
-    // through XWayland.
-    return xWayland ? "wayland;xcb" : "wayland";
+    return waylandSessionPlatform(*compositor, qtScalesByFractions, isSet("DISPLAY"),
+                                  X11WindowSystem::displayAnswers);
 }
 
 void setScaleRounding(const QByteArray &platform)

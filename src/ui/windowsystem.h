@@ -43,13 +43,8 @@ public:
 // The window system Qt opened its platform on: X11, Wayland, or neither (offscreen).
 const WindowSystem &windowSystem();
 
-// The Qt platform to ask for, or empty to leave the choice to Qt. Where a Wayland compositor
-// answers, the window is its client: the compositor frames it and scales it, sharp at any scale.
-// One that draws no title bars (mutter, weston) would leave the window with Qt's own stand-in,
-// which behaves like no other window there; where such a compositor runs an X server beside it
-// (XWayland), the window opens there instead, and the compositor frames it like its other
-// windows, unless that server refuses the program. Where Qt cannot open a Wayland window (its
-// Wayland module missing), the window opens through XWayland. A platform the user asked for
+// The Qt platform to ask for, or empty to leave the choice to Qt: in a Wayland session, what
+// waylandSessionPlatform() chooses for the compositor that answers. A platform the user asked for
 // (QT_QPA_PLATFORM) always holds.
 QByteArray preferredPlatform();
 

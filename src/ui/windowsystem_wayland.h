@@ -1,6 +1,7 @@
 // The window on a Wayland compositor.
 #pragma once
 
+#include "platformchoice.h"
 #include "windowsystem.h"
 
 #include <optional>
@@ -11,6 +12,7 @@ public:
     ClipboardHolderCommand clipboardHolder() const override;
 
     // Asks the compositor, as Qt would find it and before Qt does, whether it draws title bars
-    // (offers zxdg_decoration_manager_v1); nothing when no compositor answers.
-    static std::optional<bool> compositorDrawsTitleBars();
+    // (offers zxdg_decoration_manager_v1), and whether it scales an output by a fraction (its
+    // logical size, from xdg-output, against its mode); nothing when no compositor answers.
+    static std::optional<WaylandCompositor> askCompositor();
 };

@@ -1,0 +1,54 @@
+// Which of Qt's platforms the window opens on in a Wayland session, from what the compositor
+// offers, whether Qt follows fractional scales, and the session's X server.
+#include "ui/platformchoice.h"
+
+#include <QTest>
+
+class TestPlatformChoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void waylandSessionPlatform_data()
+    {
+        QTest::addColumn<bool>("titleBars");
+        QTest::addColumn<bool>("fraction");
+        QTest::addColumn<bool>("qtFollowsFractions");
+        QTest::addColumn<bool>("xNamed");
+        QTest::addColumn<bool>("xAnswers");
+        QTest::addColumn<QByteArray>("expected");
+        // KWin, sway: the compositor's own title bar, XWayland kept for a missing Wayland module.
+        QTest::newRow("KWin") << true << false << true << true << true << QByteArray("wayland;xcb");
+        QTest::newRow("KWin at 150 %, Qt 6.4")
+            << true << true << false << true << true << QByteArray("wayland;xcb");
+        QTest::newRow("sway, no XWayland")
+            << true << false << true << false << false << QByteArray("wayland");
+        // GNOME: the shell's own title bar on XWayland, where the window is as sharp there.
+        QTest::newRow("GNOME at 100 or 200 %")
+            << false << false << true << true << true << QByteArray("xcb");
+        QTest::newRow("GNOME at 150 %, Qt 6.8")
+            << false << true << true << true << true << QByteArray("wayland;xcb");
+        QTest::newRow("GNOME at 150 %, Qt 6.4")
+            << false << true << false << true << true << QByteArray("xcb");
+        QTest::newRow("GNOME, XWayland refusing")
+            << false << false << true << true << false << QByteArray("wayland;xcb");
+        QTest::newRow("weston, no XWayland")
+            << false << false << true << false << false << QByteArray("wayland");
+    }
+
+    void waylandSessionPlatform()
+    {
+        QFETCH(bool, titleBars);
+        QFETCH(bool, fraction);
+        QFETCH(bool, qtFollowsFractions);
+        QFETCH(bool, xNamed);
+        QFETCH(bool, xAnswers);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(::waylandSessionPlatform({titleBars, fraction}, qtFollowsFractions, xNamed,
+                                          [xAnswers] { return xAnswers; }),
+                 expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlatformChoice)
+#include "tst_platformchoice.moc"
