@@ -4,6 +4,7 @@
 #include "runningprogram.h"
 
 #include <QTest>
+#include <QThread>
 
 #include <utility>
 
@@ -15,6 +16,13 @@ namespace {
 QSize nestedOutputSize(double scale)
 {
     return scale <= 1.5 ? QSize(1000, 700) : QSize(1400, 1000);
+}
+
+// GNOME Shell's monitor: a laptop's, or at 175 % one whose logical size comes out whole, where
+// mutter offers exactly 1.75.
+QSize shellMonitorSize(double scale)
+{
+    return scale == 1.75 ? QSize(1680, 1050) : QSize(1920, 1080);
 }
 
 QSize xScreenSize(double scale)
@@ -38,6 +46,7 @@ WindowManager windowManagerOf(SessionKind kind)
     case DesktopKind::Cinnamon:
         return WindowManager::Muffin;
     case DesktopKind::Weston:
+    case DesktopKind::GnomeShell:
         break;
     }
     return WindowManager::None;
@@ -80,6 +89,12 @@ Session::Session(SessionKind kind)
     m_session = m_desktop;
     if (!m_failure.isEmpty() || !kind.wayland)
         return;
+    if (kind.desktop == DesktopKind::GnomeShell) {
+        m_shell = std::make_unique<GnomeShell>(m_desktop, shellMonitorSize(kind.scale), kind.scale);
+        m_failure = m_shell->failure();
+        m_session = XDisplay(m_shell->clientEnvironment());
+        return;
+    }
     m_compositor = std::make_unique<Compositor>(compositorOf(kind.desktop), &m_desktop,
                                                 nestedOutputSize(kind.scale), kind.scale);
     m_failure = m_compositor->failure();
@@ -104,6 +119,8 @@ Session::Session(SessionKind kind)
 
 QSize Session::outputSize() const
 {
+    if (m_shell)
+        return shellMonitorSize(m_kind.scale);
     return m_kind.wayland ? nestedOutputSize(m_kind.scale) : xScreenSize(m_kind.scale);
 }
 
@@ -123,6 +140,10 @@ std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
 
 bool Session::programIsAnXClient()
 {
+    if (m_shell) {
+        const std::optional<GnomeShell::Window> window = m_shell->windowOf(m_programPid);
+        return window && window->x11;
+    }
     return !m_session.findWindow(m_programPid, WindowRole::Main).isEmpty();
 }
 
@@ -130,6 +151,8 @@ QRect Session::clientArea()
 {
     if (m_kind.desktop == DesktopKind::Weston)
         return westonClientArea();
+    if (m_shell)
+        return shellClientArea();
     if (m_kind.wayland && !m_kind.gnome())
         return kwin::windowGeometry(m_desktop, m_files.path(), m_compositor->logPath(),
                                     m_programPid, m_kind.scale);
@@ -148,6 +171,10 @@ QRect Session::waitForClientArea(const std::function<bool(const QRect &)> &condi
 
 void Session::waitUntilActive()
 {
+    if (m_shell) {
+        waitUntil([&] { return m_shell->hasFocus(m_programPid); }, reactionWaitMs);
+        return;
+    }
     if (m_kind.wayland)
         return;
     waitUntil(
@@ -161,6 +188,8 @@ void Session::waitUntilActive()
 
 QImage Session::screen()
 {
+    if (m_shell)
+        return m_shell->screen();
     // Compositors draw the pointer into their output, mutter even once it has left: it waits
     // on the right edge, beside all that is compared.
     pointTo({outputSize().width() - 1, outputSize().height() / 2});
@@ -176,6 +205,14 @@ QImage Session::screen()
 void Session::click(QPoint at, int times)
 {
     pointTo(at);
+    if (m_shell) {
+        for (int click = 0; click < times; ++click) {
+            m_shell->press(true);
+            m_shell->press(false);
+            QThread::msleep(80);
+        }
+        return;
+    }
     m_desktop.run(u"xdotool"_s, {u"click"_s, u"--repeat"_s, QString::number(times), u"--delay"_s,
                                  u"80"_s, u"1"_s});
 }
@@ -184,15 +221,23 @@ void Session::drag(QPoint from, QPoint to)
 {
     // In small steps, as a hand moves: each one a new size for the window.
     constexpr int steps = 15;
+    const auto button = [&](bool down) {
+        if (m_shell)
+            m_shell->press(down);
+        else
+            m_desktop.run(u"xdotool"_s, {down ? u"mousedown"_s : u"mouseup"_s, u"1"_s});
+    };
     pointTo(from);
-    m_desktop.run(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+    button(true);
     for (int step = 1; step <= steps; ++step)
         pointTo(from + (to - from) * step / steps);
-    m_desktop.run(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+    button(false);
 }
 
 QByteArray Session::clipboard()
 {
+    if (m_shell)
+        return m_shell->clipboard();
     return m_kind.wayland
                ? m_session.run(u"wl-paste"_s, {u"--no-newline"_s})
                : m_session.clipboard();
@@ -200,6 +245,10 @@ QByteArray Session::clipboard()
 
 void Session::keys(const QStringList &keys)
 {
+    if (m_shell) {
+        m_shell->keys(keys);
+        return;
+    }
     m_desktop.run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"80"_s} + keys);
 }
 
@@ -215,6 +264,7 @@ std::optional<QPoint> Session::maximiseButton(const QRect &client) const
     const auto offset = [this]() -> std::optional<QPoint> {
         switch (m_kind.desktop) {
         case DesktopKind::Gnome:
+        case DesktopKind::GnomeShell:
             return std::nullopt;
         case DesktopKind::Kde:
             return QPoint(-49, -19);
@@ -243,6 +293,7 @@ QString Session::maximiseKey() const
 {
     switch (m_kind.desktop) {
     case DesktopKind::Gnome:
+    case DesktopKind::GnomeShell:
         return u"super+Up"_s;
     case DesktopKind::Kde:
         return u"super+Prior"_s;
@@ -260,11 +311,26 @@ QString Session::restoreKey() const
 
 void Session::pointTo(QPoint at)
 {
+    if (m_shell) {
+        m_shell->pointTo(at);
+        return;
+    }
     QStringList window;
     if (m_kind.desktop == DesktopKind::Weston)
         window = {u"--window"_s, m_compositor->outputWindow()};
     m_desktop.run(u"xdotool"_s, QStringList{u"mousemove"_s} + window +
                                     QStringList{QString::number(at.x()), QString::number(at.y())});
+}
+
+// The shell tells where the window's frame is; inside it, its client area is black.
+QRect Session::shellClientArea()
+{
+    const std::optional<GnomeShell::Window> window = m_shell->windowOf(m_programPid);
+    if (!window)
+        return {};
+    const QRect frame = window->frame.intersected(QRect({}, outputSize()));
+    const QRect area = blackArea(m_shell->screen().copy(frame));
+    return area.width() > 400 ? area.translated(frame.topLeft()) : QRect();
 }
 
 // Weston tells no client where its windows are: the window is where its black client area shows,

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "compositor.h"
+#include "gnomeshell.h"
 
 #include <QImage>
 #include <QRect>
 
 // GNOME and KDE on X11 or Wayland; Xfce, MATE and Cinnamon on X11; weston, Wayland's reference
-// compositor, on Wayland only, with no XWayland: its clients are Wayland ones.
-enum class DesktopKind { Gnome, Kde, Xfce, Mate, Cinnamon, Weston };
+// compositor, on Wayland only, with no XWayland: its clients are Wayland ones. GNOME's sessions
+// run its window manager, mutter, nested in the test's X server; GnomeShell is the whole of
+// GNOME's Wayland session, the shell itself, on a monitor of its own.
+enum class DesktopKind { Gnome, Kde, Xfce, Mate, Cinnamon, Weston, GnomeShell };
 
 struct SessionKind
 {
@@ -18,7 +21,7 @@ struct SessionKind
     bool wayland;
     double scale;
 
-    bool gnome() const { return desktop == DesktopKind::Gnome; }
+    bool gnome() const { return desktop == DesktopKind::Gnome || desktop == DesktopKind::GnomeShell; }
 };
 
 class Session
@@ -29,6 +32,8 @@ public:
     explicit Session(SessionKind kind);
 
     QString failure() const { return m_failure; }
+    // Whether the desktop offers the session's scale on its screen.
+    bool scaleOffered() const { return !m_shell || m_shell->scaleOffered(); }
     // What the compositor said, for a failure's message.
     QString compositorLog() const { return m_compositor ? m_compositor->log() : QString(); }
     QSize outputSize() const;
@@ -74,10 +79,12 @@ public:
 private:
     void pointTo(QPoint at);
     QRect westonClientArea();
+    QRect shellClientArea();
 
     SessionKind m_kind;
     Desktop m_desktop;
     std::unique_ptr<Compositor> m_compositor;
+    std::unique_ptr<GnomeShell> m_shell;
     QTemporaryDir m_files;
     // The session's X server, where the program and the tools of the session run: XWayland in a
     // Wayland session.

@@ -3,8 +3,10 @@
 // Wayland client draws its own title bar.
 // ALGARADIX_TEST_SESSION names the one this run starts: gnome-x11, kde-x11, xfce-x11, mate-x11,
 // cinnamon-x11, gnome-wayland, kde-wayland or weston-wayland, GNOME's and KDE's Wayland ones also
-// at a scale in percent (kde-wayland-150, Plasma's most common HiDPI setting, say).
-// The Wayland compositors run nested in the test's X server, whose input reaches their clients.
+// at a scale in percent (kde-wayland-150, Plasma's most common HiDPI setting, say), or
+// gnome-shell-SCALE, the real GNOME Shell at that scale (gnome-shell-125).
+// The Wayland compositors run nested in the test's X server, whose input reaches their clients;
+// GNOME Shell runs headless, and takes its input from its own virtual devices.
 #include "support/ink.h"
 #include "support/savedjournal.h"
 #include "support/session.h"
@@ -34,16 +36,18 @@ const QSize designed{506, 376};
 SessionKind sessionKind()
 {
     const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
+    bool scaled = false;
+    const int percent = name.section(u'-', -1).toInt(&scaled);
+    const double scale = scaled ? percent / 100.0 : 1.0;
+    if (name.startsWith(u"gnome-shell"_s))
+        return {DesktopKind::GnomeShell, true, scale};
     const QHash<QString, DesktopKind> desktops{{u"gnome"_s, DesktopKind::Gnome},
                                                {u"kde"_s, DesktopKind::Kde},
                                                {u"xfce"_s, DesktopKind::Xfce},
                                                {u"mate"_s, DesktopKind::Mate},
                                                {u"cinnamon"_s, DesktopKind::Cinnamon},
                                                {u"weston"_s, DesktopKind::Weston}};
-    bool scaled = false;
-    const int percent = name.section(u'-', -1).toInt(&scaled);
-    return {desktops.value(name.section(u'-', 0, 0)), name.contains(u"wayland"_s),
-            scaled ? percent / 100.0 : 1.0};
+    return {desktops.value(name.section(u'-', 0, 0)), name.contains(u"wayland"_s), scale};
 }
 
 bool isBlack(QRgb pixel)
@@ -198,6 +202,8 @@ private slots:
     void initTestCase()
     {
         session = std::make_unique<Session>(kind);
+        if (!session->scaleOffered())
+            QSKIP(qPrintable(session->failure()));
         QVERIFY2(session->failure().isEmpty(), qPrintable(session->failure()));
         program = session->startProgram(workDir.path());
         client = session->waitForClientArea([](const QRect &area) { return !area.isEmpty(); });
@@ -264,10 +270,14 @@ private slots:
 
     // An X client where the compositor draws no title bars (mutter), so that it frames the
     // window like its others; a Wayland client where it does (KWin), which keeps it sharp at
-    // any scale.
+    // any scale, and on GNOME at a fractional scale, where only a Wayland client is drawn at the
+    // screen's own pixels (with Qt 6.8, which follows fractions).
     void opens_onTheWindowSystemItsDesktopCallsFor()
     {
-        QCOMPARE(session->programIsAnXClient(), !kind.wayland || kind.gnome());
+        const bool sharperOnWayland = kind.scale != std::round(kind.scale) &&
+                                      QLibraryInfo::version() >= QVersionNumber(6, 8);
+        QCOMPARE(session->programIsAnXClient(),
+                 !kind.wayland || (kind.gnome() && !sharperOnWayland));
     }
 
     // Drag after drag, with no maximise between them: the window comes back to its size after

@@ -1,0 +1,325 @@
+#include "gnomeshell.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// As GNOME's display settings leave it for mutter's virtual monitor.
+QByteArray monitorsXml(QSize monitor, double scale)
+{
+    return uR"(<monitors version="2">
+  <configuration>
+    <layoutmode>logical</layoutmode>
+    <logicalmonitor>
+      <x>0</x><y>0</y><scale>%3</scale><primary>yes</primary>
+      <monitor>
+        <monitorspec>
+          <connector>Meta-0</connector><vendor>MetaVendor</vendor>
+          <product>MetaVirtualMonitor</product><serial>0x00</serial>
+        </monitorspec>
+        <mode><width>%1</width><height>%2</height><rate>60.000</rate></mode>
+      </monitor>
+    </logicalmonitor>
+  </configuration>
+</monitors>
+)"_s.arg(monitor.width())
+        .arg(monitor.height())
+        .arg(scale)
+        .toUtf8();
+}
+
+// The settings of a test's session: no animation to wait for, and no banner over the top (a
+// shell run as root shows one).
+constexpr QByteArrayView settings = "[org/gnome/desktop/interface]\n"
+                                    "enable-animations=false\n"
+                                    "[org/gnome/desktop/notifications]\n"
+                                    "show-banners=false\n";
+
+bool writeFile(const QString &path, QByteArrayView bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+// A key as Clutter names it, from xdotool's name.
+QString clutterKey(const QString &name)
+{
+    static const QHash<QString, QString> modifiers{{u"alt"_s, u"Alt_L"_s},
+                                                   {u"super"_s, u"Super_L"_s},
+                                                   {u"ctrl"_s, u"Control_L"_s},
+                                                   {u"shift"_s, u"Shift_L"_s}};
+    return modifiers.value(name.toLower(), name);
+}
+} // namespace
+
+GnomeShell::GnomeShell(const Desktop &desktop, QSize monitor, double scale) : m_scale(scale)
+{
+    for (QProcess *process : {&m_systemBus, &m_shell, &m_settings})
+        endWithTest(*process);
+    m_environment = desktop.environment();
+    m_busAddress = m_environment.value(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    const QString config = m_environment.value(u"XDG_CONFIG_HOME"_s);
+    if (!writeFile(config + u"/glib-2.0/settings/keyfile"_s, settings) ||
+        (scale != 1 && !writeFile(config + u"/monitors.xml"_s, monitorsXml(monitor, scale)))) {
+        m_failure = u"les réglages de GNOME ne s'écrivent pas dans "_s + config;
+        return;
+    }
+    if (startSystemBus() && startShell(monitor) && makeInputDevices())
+        startSettingsDaemon();
+}
+
+GnomeShell::~GnomeShell()
+{
+    for (QProcess *process : {&m_settings, &m_shell, &m_systemBus}) {
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+        process->waitForFinished(5000);
+    }
+}
+
+// The shell ends at its start without a system bus; one of the test's own stands in for the
+// machine's.
+bool GnomeShell::startSystemBus()
+{
+    const QString socket = m_files.filePath(u"system_bus_socket"_s);
+    m_systemBus.setStandardErrorFile(m_files.filePath(u"system-bus.log"_s));
+    m_systemBus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s,
+                                         u"--address=unix:path="_s + socket});
+    if (!waitUntil([&] { return QFile::exists(socket); }, startWaitMs)) {
+        m_failure = u"le bus système de GNOME Shell ne démarre pas"_s;
+        return false;
+    }
+    m_environment.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, u"unix:path="_s + socket);
+    return true;
+}
+
+bool GnomeShell::startShell(QSize monitor)
+{
+    // Mutter refuses an X socket folder that others may not write in, as it makes XWayland's.
+    if (::geteuid() == 0)
+        ::chmod("/tmp/.X11-unix", 01777);
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        m_environment.remove(name);
+    m_environment.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
+    m_environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"GNOME"_s);
+    m_environment.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
+    m_shell.setProcessEnvironment(m_environment);
+    const QString log = m_files.filePath(u"gnome-shell.log"_s);
+    m_shell.setStandardOutputFile(log);
+    m_shell.setStandardErrorFile(log);
+    m_shell.start(u"gnome-shell"_s,
+                  {u"--headless"_s, u"--wayland"_s, u"--unsafe-mode"_s, u"--virtual-monitor"_s,
+                   u"%1x%2"_s.arg(monitor.width()).arg(monitor.height())});
+    m_shell.waitForStarted(startWaitMs);
+    // Up once it has started and shows the desktop, not the overview it starts in.
+    const bool up = waitUntil(
+        [&] {
+            return m_shell.state() == QProcess::Running &&
+                   eval(u"Main.overview.hide(); !Main.layoutManager._startingUp && "
+                        "!Main.overview.visible"_s)
+                           .value_or(QJsonValue()) == QJsonValue(true);
+        },
+        startWaitMs);
+    QFile said(log);
+    said.open(QIODevice::ReadOnly);
+    if (!up) {
+        m_failure = u"gnome-shell ne démarre pas : "_s +
+                    QString::fromLocal8Bit(said.readAll().right(2000));
+        return false;
+    }
+    const QJsonArray session =
+        eval(u"const G = imports.gi.GLib; [G.getenv('DISPLAY'), G.getenv('XAUTHORITY'), "
+             "global.display.get_monitor_scale(0), global.stage.width]"_s)
+            .value_or(QJsonValue())
+            .toArray();
+    // Only a scale the display settings offer: mutter 43 takes a fraction from monitors.xml that
+    // its settings would never offer without its experimental fractional scaling.
+    const QList<double> offered = offeredScales();
+    m_scaleOffered = std::any_of(offered.begin(), offered.end(),
+                                 [&](double scale) { return qAbs(scale - m_scale) < 0.001; });
+    if (!m_scaleOffered) {
+        QStringList listed;
+        for (const double scale : offered)
+            listed << QString::number(scale);
+        m_failure = u"GNOME n'offre pas l'échelle %1 sur ce moniteur, mais %2"_s.arg(m_scale).arg(
+            listed.join(u", "_s));
+        return false;
+    }
+    if (session.at(2).toDouble() != m_scale) {
+        m_failure = u"GNOME Shell n'a pas pris l'échelle %1, mais %2"_s.arg(m_scale).arg(
+            session.at(2).toDouble());
+        return false;
+    }
+    m_stagePixel = double(monitor.width()) / session.at(3).toDouble();
+    m_clients = m_environment;
+    m_clients.remove(u"GSETTINGS_BACKEND"_s);
+    m_clients.remove(u"DBUS_SYSTEM_BUS_ADDRESS"_s);
+    m_clients.insert(u"WAYLAND_DISPLAY"_s, u"wayland-0"_s);
+    m_clients.insert(u"DISPLAY"_s, session.at(0).toString());
+    if (!session.at(1).toString().isEmpty())
+        m_clients.insert(u"XAUTHORITY"_s, session.at(1).toString());
+    return true;
+}
+
+// As GNOME's display settings list them, for the monitor's mode.
+QList<double> GnomeShell::offeredScales() const
+{
+    const QString state = QString::fromUtf8(
+        toolOutput(m_environment, u"gdbus"_s,
+                   {u"call"_s, u"--session"_s, u"--dest"_s, u"org.gnome.Mutter.DisplayConfig"_s,
+                    u"--object-path"_s, u"/org/gnome/Mutter/DisplayConfig"_s, u"--method"_s,
+                    u"org.gnome.Mutter.DisplayConfig.GetCurrentState"_s})
+            .value_or(QByteArray()));
+    const QString listed = QRegularExpression(u", \\[([\\d., ]+)\\], \\{'is-current': <true>"_s)
+                               .match(state)
+                               .captured(1);
+    QList<double> scales;
+    for (const QString &scale : listed.split(u", "_s, Qt::SkipEmptyParts))
+        scales << scale.toDouble();
+    return scales;
+}
+
+// As a GNOME session runs it on XWayland: it tells X clients the resolution of the scale.
+bool GnomeShell::startSettingsDaemon()
+{
+    QProcessEnvironment environment = m_clients;
+    environment.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
+    m_settings.setProcessEnvironment(environment);
+    m_settings.setStandardOutputFile(QProcess::nullDevice());
+    m_settings.setStandardErrorFile(QProcess::nullDevice());
+    m_settings.start(u"/usr/libexec/gsd-xsettings"_s, {});
+    const XDisplay xWayland(m_clients);
+    if (!waitUntil([&] { return xWayland.run(u"xprop"_s, {u"-root"_s, u"RESOURCE_MANAGER"_s})
+                                    .contains("Xft.dpi"); },
+                   startWaitMs)) {
+        m_failure = u"gsd-xsettings ne donne pas sa résolution à XWayland"_s;
+        return false;
+    }
+    return true;
+}
+
+// The shell's own pointer and keyboard, which take a moment to join its seat once made.
+bool GnomeShell::makeInputDevices()
+{
+    eval(u"const C = imports.gi.Clutter; const seat = C.get_default_backend().get_default_seat();"
+         "global.algaradixPointer = seat.create_virtual_device(C.InputDeviceType.POINTER_DEVICE);"
+         "global.algaradixKeyboard = "
+         "seat.create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE); true"_s);
+    const bool joined = waitUntil(
+        [&] {
+            return eval(u"imports.gi.Clutter.get_default_backend().get_default_seat()"
+                        ".list_devices().filter(d => d.get_device_name().startsWith('Virtual'))"
+                        ".length"_s)
+                       .value_or(QJsonValue())
+                       .toInt() >= 2;
+        },
+        startWaitMs);
+    if (!joined)
+        m_failure = u"GNOME Shell ne prend pas ses périphériques virtuels"_s;
+    return joined;
+}
+
+std::optional<QJsonValue> GnomeShell::eval(const QString &script) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.gnome.Shell"_s, u"/org/gnome/Shell"_s,
+                                                       u"org.gnome.Shell"_s, u"Eval"_s);
+    call << script;
+    const QDBusMessage reply =
+        QDBusConnection::connectToBus(m_busAddress, u"algaradix-gnome-shell"_s)
+            .call(call, QDBus::Block, toolWaitMs);
+    const QList<QVariant> answer = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || answer.size() != 2 || !answer[0].toBool())
+        return std::nullopt;
+    // The shell answers in JSON, nothing for undefined.
+    return QJsonDocument::fromJson("[" + answer[1].toString().toUtf8() + "]").array().at(0);
+}
+
+QImage GnomeShell::screen() const
+{
+    const QString path = m_files.filePath(u"screen.png"_s);
+    QFile::remove(path);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        u"org.gnome.Shell.Screenshot"_s, u"/org/gnome/Shell/Screenshot"_s,
+        u"org.gnome.Shell.Screenshot"_s, u"Screenshot"_s);
+    call << false << false << path;
+    QDBusConnection::connectToBus(m_busAddress, u"algaradix-gnome-shell"_s)
+        .call(call, QDBus::Block, toolWaitMs);
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<GnomeShell::Window> GnomeShell::windowOf(qint64 pid) const
+{
+    const QJsonArray window =
+        eval(u"const w = global.get_window_actors().map(a => a.meta_window)"
+             ".find(w => w.get_pid() == %1 && !w.get_transient_for());"
+             "const f = w?.get_frame_rect(); w ? [f.x, f.y, f.width, f.height, "
+             "w.get_client_type() == imports.gi.Meta.WindowClientType.X11] : null"_s.arg(pid))
+            .value_or(QJsonValue())
+            .toArray();
+    if (window.size() != 5)
+        return std::nullopt;
+    const auto device = [&](int index) { return qRound(window.at(index).toDouble() * m_stagePixel); };
+    return Window{{device(0), device(1), device(2), device(3)}, window.at(4).toBool()};
+}
+
+bool GnomeShell::hasFocus(qint64 pid) const
+{
+    return eval(u"global.display.focus_window?.get_pid() == %1"_s.arg(pid)).value_or(QJsonValue()) ==
+           QJsonValue(true);
+}
+
+void GnomeShell::pointTo(QPoint at) const
+{
+    eval(u"global.algaradixPointer.notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), "
+         "%1, %2)"_s.arg(at.x() / m_stagePixel)
+             .arg(at.y() / m_stagePixel));
+}
+
+void GnomeShell::press(bool down) const
+{
+    eval(u"const C = imports.gi.Clutter; global.algaradixPointer.notify_button("
+         "imports.gi.GLib.get_monotonic_time(), C.BUTTON_PRIMARY, C.ButtonState.%1)"_s.arg(
+             down ? u"PRESSED"_s : u"RELEASED"_s));
+}
+
+void GnomeShell::keys(const QStringList &keys) const
+{
+    for (const QString &combination : keys) {
+        QStringList names;
+        for (const QString &key : combination.split(u'+'))
+            names << u"'%1'"_s.arg(clutterKey(key));
+        eval(u"const C = imports.gi.Clutter; const keys = [%1];"
+             "const send = (k, s) => global.algaradixKeyboard.notify_keyval("
+             "imports.gi.GLib.get_monotonic_time(), C['KEY_' + k], s);"
+             "keys.forEach(k => send(k, C.KeyState.PRESSED));"
+             "keys.reverse().forEach(k => send(k, C.KeyState.RELEASED)); true"_s.arg(
+                 names.join(u',')));
+        QThread::msleep(80);
+    }
+}
+
+QByteArray GnomeShell::clipboard() const
+{
+    eval(u"const S = imports.gi.St; global.algaradixClipboard = undefined;"
+         "S.Clipboard.get_default().get_text(S.ClipboardType.CLIPBOARD,"
+         "(clipboard, text) => { global.algaradixClipboard = text ?? ''; }); true"_s);
+    QJsonValue text;
+    waitUntil([&] { return (text = eval(u"global.algaradixClipboard"_s).value_or(QJsonValue()))
+                               .isString(); },
+              reactionWaitMs);
+    return text.toString().toUtf8();
+}

@@ -1,0 +1,74 @@
+// GNOME as its users meet it: a real GNOME Shell, headless, on a virtual monitor at a scale set as
+// GNOME's display settings leave it (monitors.xml), with GNOME's settings daemon telling X clients
+// their resolution and its desktop portal. It is driven through the shell itself: its virtual
+// pointer and keyboard, which reach Wayland and X clients alike, what it knows of its windows and
+// its clipboard (Eval, in the shell's unsafe mode), and its pictures in device pixels
+// (org.gnome.Shell.Screenshot).
+#pragma once
+
+#include "desktop.h"
+
+#include <QImage>
+#include <QJsonValue>
+
+class GnomeShell
+{
+    Q_DISABLE_COPY_MOVE(GnomeShell)
+
+public:
+    // On `desktop`'s session bus and in its settings folder; the virtual monitor is `monitor` in
+    // device pixels, at `scale`.
+    GnomeShell(const Desktop &desktop, QSize monitor, double scale);
+    ~GnomeShell();
+
+    // Empty once the shell shows its desktop to clients; else what went wrong.
+    QString failure() const { return m_failure; }
+    // Whether the monitor offers the scale asked for: GNOME 43 offers only whole ones.
+    bool scaleOffered() const { return m_scaleOffered; }
+
+    // What a client of the session is given: the shell's Wayland socket and XWayland's display.
+    QProcessEnvironment clientEnvironment() const { return m_clients; }
+
+    // What `script` evaluates to in the shell; nothing when the shell refused or failed it.
+    std::optional<QJsonValue> eval(const QString &script) const;
+
+    QImage screen() const;
+
+    // The window of the process `pid`, its frame in device pixels (its title bar included), and
+    // whether it is an X client; nothing while it does not show.
+    struct Window
+    {
+        QRect frame;
+        bool x11;
+    };
+    std::optional<Window> windowOf(qint64 pid) const;
+    bool hasFocus(qint64 pid) const;
+
+    // The user's pointer and keys, as the shell takes them from its own input devices. Places are
+    // in device pixels; keys are named as xdotool names them ("alt+g", "super+Up").
+    void pointTo(QPoint at) const;
+    void press(bool down) const;
+    void keys(const QStringList &keys) const;
+
+    // What a program of the session would paste.
+    QByteArray clipboard() const;
+
+private:
+    bool startSystemBus();
+    bool startShell(QSize monitor);
+    bool startSettingsDaemon();
+    bool makeInputDevices();
+    QList<double> offeredScales() const;
+
+    double m_scale;
+    double m_stagePixel = 1; // device pixels per pixel of the shell's stage
+    QTemporaryDir m_files;
+    QProcessEnvironment m_environment; // the shell's own
+    QProcessEnvironment m_clients;
+    QString m_busAddress;
+    QProcess m_systemBus;
+    QProcess m_shell;
+    QProcess m_settings;
+    bool m_scaleOffered = true;
+    QString m_failure;
+};
