@@ -96,7 +96,17 @@ class TestDesktopSessions : public QObject
     QTemporaryDir workDir;
     QRect client;
 
-    QSize scaled(QSize size) const { return size * kind.scale; }
+    // The design's size times the scale. Where GNOME Shell places a window's client area at a
+    // fraction of a device pixel, at 125 or 150 %, its edge pixels are shared with the frame: the
+    // area seen may then be a pixel narrower or shorter.
+    bool hasDesignedSize(QSize size) const
+    {
+        const double tolerance =
+            kind.desktop == DesktopKind::GnomeShell && kind.scale != std::round(kind.scale) ? 1 : 0;
+        return qAbs(size.width() - designed.width() * kind.scale) <= tolerance + 0.5 &&
+               qAbs(size.height() - designed.height() * kind.scale) <= tolerance + 0.5;
+    }
+    static QString sizeText(QSize size) { return u"%1x%2"_s.arg(size.width()).arg(size.height()); }
 
     // The window's own pixels, as the user sees them.
     QImage clientPicture(const QRect &area) { return session->screen().copy(area); }
@@ -165,7 +175,8 @@ class TestDesktopSessions : public QObject
         restore(maximised);
         const QRect restored = session->waitForClientArea(
             [&](const QRect &area) { return area.size() == client.size(); });
-        QCOMPARE(restored.size(), scaled(designed));
+        QVERIFY2(hasDesignedSize(restored.size()),
+                 qPrintable(u"restored to "_s + sizeText(restored.size())));
         client = restored;
     }
 
@@ -221,7 +232,8 @@ private slots:
 
     void opens_atItsDesignedSize()
     {
-        QCOMPARE(client.size(), scaled(designed));
+        QVERIFY2(hasDesignedSize(client.size()),
+                 qPrintable(u"opened at "_s + sizeText(client.size())));
         const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
         QDir().mkpath(u"screenshots"_s);
         // Once the compositor has drawn the window: KWin on X11 shows a black screen at first.
@@ -291,7 +303,7 @@ private slots:
             const QRect after = session->waitForClientArea(
                 [&](const QRect &area) { return area.size() == client.size(); });
             QVERIFY2(
-                after.size() == scaled(designed),
+                hasDesignedSize(after.size()),
                 qPrintable(
                     u"after drag %1: %2x%3"_s.arg(drag).arg(after.width()).arg(after.height())));
             client = after;
