@@ -125,19 +125,21 @@ bool GnomeShell::startShell(QSize monitor)
                   {u"--headless"_s, u"--wayland"_s, u"--unsafe-mode"_s, u"--virtual-monitor"_s,
                    u"%1x%2"_s.arg(monitor.width()).arg(monitor.height())});
     m_shell.waitForStarted(startWaitMs);
-    // Up once it has started and shows the desktop, not the overview it starts in.
-    const bool up = waitUntil(
-        [&] {
-            return m_shell.state() == QProcess::Running &&
-                   eval(u"Main.overview.hide(); !Main.layoutManager._startingUp && "
-                        "!Main.overview.visible"_s)
-                           .value_or(QJsonValue()) == QJsonValue(true);
-        },
-        startWaitMs);
-    QFile said(log);
-    said.open(QIODevice::ReadOnly);
-    if (!up) {
-        m_failure = u"gnome-shell ne démarre pas : "_s +
+    // Up once it has started, then showing the desktop, not the overview it starts in.
+    const auto holds = [&](const QString &script) {
+        return waitUntil(
+            [&] {
+                return m_shell.state() == QProcess::Running &&
+                       eval(script).value_or(QJsonValue()) == QJsonValue(true);
+            },
+            startWaitMs);
+    };
+    const bool started = holds(u"!Main.layoutManager._startingUp"_s);
+    if (!started || !holds(u"Main.overview.hide(); !Main.overview.visible"_s)) {
+        QFile said(log);
+        said.open(QIODevice::ReadOnly);
+        m_failure = (started ? u"GNOME Shell ne quitte pas la vue d'ensemble : "_s
+                             : u"gnome-shell ne démarre pas : "_s) +
                     QString::fromLocal8Bit(said.readAll().right(2000));
         return false;
     }

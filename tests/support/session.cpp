@@ -322,15 +322,25 @@ void Session::pointTo(QPoint at)
                                     QStringList{QString::number(at.x()), QString::number(at.y())});
 }
 
-// The shell tells where the window's frame is; inside it, its client area is black.
+// The shell tells where the window's frame is; inside it, its client area is black, once the
+// window is drawn: two pictures in a row agree.
 QRect Session::shellClientArea()
 {
-    const std::optional<GnomeShell::Window> window = m_shell->windowOf(m_programPid);
-    if (!window)
-        return {};
-    const QRect frame = window->frame.intersected(QRect({}, outputSize()));
-    const QRect area = blackArea(m_shell->screen().copy(frame));
-    return area.width() > 400 ? area.translated(frame.topLeft()) : QRect();
+    QRect frame;
+    QImage previous;
+    QImage current;
+    waitUntil(
+        [&] {
+            const std::optional<GnomeShell::Window> window = m_shell->windowOf(m_programPid);
+            const QRect now = window ? window->frame.intersected(QRect({}, outputSize())) : QRect();
+            previous = std::exchange(current, m_shell->screen().copy(now));
+            const bool same = now == frame && current == previous;
+            frame = now;
+            return same;
+        },
+        reactionWaitMs);
+    const QRect area = blackArea(current);
+    return !frame.isEmpty() && area.width() > 400 ? area.translated(frame.topLeft()) : QRect();
 }
 
 // Weston tells no client where its windows are: the window is where its black client area shows,
