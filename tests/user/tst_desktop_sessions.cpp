@@ -74,6 +74,21 @@ std::map<int, int> runLengths(const QImage &picture)
     return runs;
 }
 
+// How many pixels of `picture` are lit (not black), and how many of those are grey, not white.
+std::pair<int, int> litAndGrey(const QImage &picture)
+{
+    int lit = 0;
+    int grey = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int level = qGray(picture.pixel(x, y));
+            lit += level > 32 ? 1 : 0;
+            grey += level > 32 && level < 224 ? 1 : 0;
+        }
+    }
+    return {lit, grey};
+}
+
 bool isAllBlack(const QImage &picture)
 {
     for (int y = 0; y < picture.height(); ++y) {
@@ -262,6 +277,11 @@ private slots:
                 return !inkOf(taglines, taglines.rect()).isEmpty();
             },
             reactionWaitMs);
+        // At the screen's own pixels the strike's pixels are white on black: a picture that the
+        // compositor resampled has grey along every stroke.
+        const auto [lit, grey] = litAndGrey(taglines);
+        QVERIFY2(grey * 10 < lit,
+                 qPrintable(u"%1 of the taglines' %2 lit pixels are grey"_s.arg(grey).arg(lit)));
         std::map<int, int> runs = runLengths(taglines);
         const int stroke = fractional ? 1 : int(kind.scale);
         const int others = runs[stroke - 1] + runs[stroke + 1];
