@@ -220,6 +220,7 @@ class TestDesktopSessions : public QObject
                 if (session->waitForClientArea([&](const QRect &now) { return now != area; },
                                                reactionWaitMs / 2) != area)
                     return;
+                qInfo("the window did not change: once more");
             }
         };
     }
