@@ -58,6 +58,9 @@ class TestDesktopWebPage : public DesktopTest
         environment.insert(u"PATH"_s, withoutBrowsers.path());
         if (!desktopName.isEmpty())
             environment.insert(u"XDG_CURRENT_DESKTOP"_s, desktopName);
+        // GNOME's gio, with gvfs (which GNOME Shell brings along), first looks the page's host up,
+        // which no test machine can: it would fail there, before it looks for a browser.
+        environment.insert(u"GIO_USE_VFS"_s, u"local"_s);
         return environment;
     }
 
