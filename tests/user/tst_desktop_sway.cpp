@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +27,19 @@ QStringList appIds(const QJsonValue &node)
             ids += appIds(child);
     }
     return ids;
+}
+
+// Where each thread of the process `pid` waits in the kernel, for a program that does not end:
+// "futex_wait_queue", "do_wait"…
+QString whereItWaits(qint64 pid)
+{
+    QStringList waits;
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile wchan(tasks.filePath(task + u"/wchan"_s));
+        waits << (wchan.open(QIODevice::ReadOnly) ? QString::fromLatin1(wchan.readAll()) : u"?"_s);
+    }
+    return waits.join(u' ');
 }
 
 // The clipboard's text as the journal's last entry says it was generated, in Windows-1252.
@@ -81,7 +95,18 @@ private slots:
                           {u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"g"_s, u"-m"_s, u"alt"_s,
                            u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"c"_s, u"-m"_s, u"alt"_s,
                            u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"q"_s, u"-m"_s, u"alt"_s}));
-        QVERIFY(algaradix->waitForFinished(endWaitMs));
+        // Told what it still shows and where it waits, a program that never ends says whether a
+        // key was lost (its window there, the journal without the insult) or it hangs.
+        if (!algaradix->waitForFinished(endWaitMs)) {
+            const QByteArray tree =
+                sway->run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).value_or(QByteArray());
+            QFAIL(qPrintable(u"the program did not end; its windows: %1; journal: %2 bytes; its "
+                             "threads wait in: %3"_s
+                                 .arg(appIds(QJsonDocument::fromJson(tree).object()).join(u", "_s))
+                                 .arg(QFileInfo(QDir(workDir.path()).filePath(u"Insultes.txt"_s))
+                                          .size())
+                                 .arg(whereItWaits(algaradix->processId()))));
+        }
         QCOMPARE(algaradix->exitStatus(), QProcess::NormalExit);
         QCOMPARE(algaradix->exitCode(), 0);
 
