@@ -235,14 +235,21 @@ bool GnomeShell::makeInputDevices()
     return joined;
 }
 
+// A method of one of the shell's services, on the session's bus; the interface is named as the
+// service.
+QDBusMessage GnomeShell::callShell(const QString &service, const QString &method,
+                                   const QVariantList &arguments) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, u'/' + QString(service).replace(u'.', u'/'), service, method);
+    call.setArguments(arguments);
+    return QDBusConnection::connectToBus(m_busAddress, u"algaradix-gnome-shell"_s)
+        .call(call, QDBus::Block, toolWaitMs);
+}
+
 std::optional<QJsonValue> GnomeShell::eval(const QString &script) const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(u"org.gnome.Shell"_s, u"/org/gnome/Shell"_s,
-                                                       u"org.gnome.Shell"_s, u"Eval"_s);
-    call << script;
-    const QDBusMessage reply =
-        QDBusConnection::connectToBus(m_busAddress, u"algaradix-gnome-shell"_s)
-            .call(call, QDBus::Block, toolWaitMs);
+    const QDBusMessage reply = callShell(u"org.gnome.Shell"_s, u"Eval"_s, {script});
     const QList<QVariant> answer = reply.arguments();
     if (reply.type() != QDBusMessage::ReplyMessage || answer.size() != 2 || !answer[0].toBool())
         return std::nullopt;
@@ -254,12 +261,7 @@ QImage GnomeShell::screen() const
 {
     const QString path = m_files.filePath(u"screen.png"_s);
     QFile::remove(path);
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        u"org.gnome.Shell.Screenshot"_s, u"/org/gnome/Shell/Screenshot"_s,
-        u"org.gnome.Shell.Screenshot"_s, u"Screenshot"_s);
-    call << false << false << path;
-    QDBusConnection::connectToBus(m_busAddress, u"algaradix-gnome-shell"_s)
-        .call(call, QDBus::Block, toolWaitMs);
+    callShell(u"org.gnome.Shell.Screenshot"_s, u"Screenshot"_s, {false, false, path});
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 

@@ -8,6 +8,7 @@
 
 #include "desktop.h"
 
+#include <QDBusMessage>
 #include <QImage>
 #include <QJsonValue>
 
@@ -59,6 +60,8 @@ private:
     bool startSettingsDaemon();
     bool makeInputDevices();
     QList<double> offeredScales() const;
+    QDBusMessage callShell(const QString &service, const QString &method,
+                           const QVariantList &arguments) const;
 
     double m_scale;
     double m_stagePixel = 1; // device pixels per pixel of the shell's stage
