@@ -31,6 +31,9 @@ public:
 
     // Empty when the server and the window manager are up; else what went wrong.
     QString failure() const { return m_failure; }
+    // For a window that never shows: whether the server and the window manager still run, who
+    // listens on the display's sockets, and the windows the server has for the process `pid`.
+    QString stateFor(qint64 pid) const;
 
     // Starts a program on this display, its output going to the test's. `inChild` runs in the
     // child process before the program starts.

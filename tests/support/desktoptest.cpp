@@ -12,7 +12,8 @@ void DesktopTest::startProgram(const Launch &launch)
     QProcess &process = program->process();
     QVERIFY2(!window.isEmpty(),
              qPrintable(process.state() == QProcess::Running
-                            ? u"the window never showed; the program still runs"_s
+                            ? u"the window never showed; the program still runs; "_s +
+                                  desktop->stateFor(process.processId())
                             : u"the window never showed; the program ended with status %1"_s.arg(
                                   process.exitStatus() == QProcess::NormalExit
                                       ? QString::number(process.exitCode())
