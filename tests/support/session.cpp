@@ -191,8 +191,9 @@ QImage Session::screen()
     if (m_shell)
         return m_shell->screen();
     // Compositors draw the pointer into their output, mutter even once it has left: it waits
-    // on the right edge, beside all that is compared.
-    pointTo({outputSize().width() - 1, outputSize().height() / 2});
+    // on the right edge, beside all that is compared. In a drag it stays, on the title bar.
+    if (!m_dragging)
+        pointTo({outputSize().width() - 1, outputSize().height() / 2});
     // Mutter and muffin fade and zoom windows in, and out of maximised, for a quarter of a second.
     if (m_kind.gnome() || m_kind.desktop == DesktopKind::Cinnamon)
         QTest::qWait(700);
@@ -217,7 +218,7 @@ void Session::click(QPoint at, int times)
                                  u"80"_s, u"1"_s});
 }
 
-void Session::drag(QPoint from, QPoint to)
+void Session::drag(QPoint from, QPoint to, const std::function<bool()> &arrived)
 {
     // In small steps, as a hand moves: each one a new size for the window.
     constexpr int steps = 15;
@@ -226,11 +227,20 @@ void Session::drag(QPoint from, QPoint to)
             m_shell->press(down);
         else
             m_desktop.run(u"xdotool"_s, {down ? u"mousedown"_s : u"mouseup"_s, u"1"_s});
+        m_dragging = down;
     };
     pointTo(from);
     button(true);
     for (int step = 1; step <= steps; ++step)
         pointTo(from + (to - from) * step / steps);
+    if (arrived)
+        waitUntil(
+            [&] {
+                pointTo(to + QPoint(1, 0));
+                pointTo(to);
+                return arrived();
+            },
+            reactionWaitMs);
     button(false);
 }
 

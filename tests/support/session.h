@@ -59,7 +59,9 @@ public:
 
     QImage screen();
     void click(QPoint at, int times = 1);
-    void drag(QPoint from, QPoint to);
+    // With `arrived`, the button stays down, the pointer nudged where it stops, until arrived()
+    // or a reaction's wait: a window manager may begin the move only a moment after the press.
+    void drag(QPoint from, QPoint to, const std::function<bool()> &arrived = {});
     // What another program of the session would paste: a Wayland one where the session is
     // Wayland, across the compositor's bridge when the window is XWayland's.
     QByteArray clipboard();
@@ -90,5 +92,6 @@ private:
     // Wayland session.
     XDisplay m_session;
     qint64 m_programPid = 0;
+    bool m_dragging = false;
     QString m_failure;
 };

@@ -331,6 +331,26 @@ private slots:
         }
     }
 
+    // A drag on the title bar moves the window, and keeps its size: where the title bar may be
+    // Qt's own, as on GNOME Shell at a fractional scale and on weston.
+    void titleBarDrag_movesTheWindow()
+    {
+        if (kind.desktop != DesktopKind::GnomeShell && kind.desktop != DesktopKind::Weston)
+            QSKIP("the desktop draws the title bar, and moves the window itself");
+        const QPoint grip = session->titleBar(client);
+        const QPoint by = QPoint(40, 30) * kind.scale;
+        const auto movedBy = [&](const QRect &area) {
+            const QPoint moves = area.topLeft() - client.topLeft();
+            return !area.isEmpty() && qAbs(moves.x() - by.x()) <= 2 && qAbs(moves.y() - by.y()) <= 2;
+        };
+        session->drag(grip, grip + by, [&] { return movedBy(session->clientArea()); });
+        const QRect moved = session->waitForClientArea(movedBy);
+        const QPoint moves = moved.topLeft() - client.topLeft();
+        QVERIFY2(movedBy(moved), qPrintable(u"moved by %1,%2"_s.arg(moves.x()).arg(moves.y())));
+        QVERIFY2(hasDesignedSize(moved.size()), qPrintable(u"moved at "_s + sizeText(moved.size())));
+        client = moved;
+    }
+
     void maximise_byTheTitleBarsButton()
     {
         if (!session->maximiseButton(client))
