@@ -8,6 +8,27 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <unistd.h>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+// Ends the process where Qt's platform may hang as it shuts down. Every insult is saved and synced
+// by then, and the clipboard is with its holder: nothing is left that the shutting down would keep.
+[[noreturn]] void endBeforeQtShutsDown(int status)
+{
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check would have run at exit.
+    __lsan_do_leak_check();
+#endif
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+} // namespace
+
 int main(int, char *argv[])
 {
     setUpProcess();
@@ -18,15 +39,18 @@ int main(int, char *argv[])
     QApplication app(arguments.count(), arguments.values());
     releaseQtMessages();
     setUpApplication();
+    int status = 0;
     try {
         TForm1 Form1;
         Form1.show();
-        const int status = app.exec();
+        status = app.exec();
         // The window has closed, and is destroyed only after this: the copied insult outlives it.
         handClipboardToHolder();
-        return status;
     } catch (const std::exception &error) {
         showFatalErrorBox(error);
         return 1;
     }
+    if (!windowSystem().shutsDownSafely())
+        endBeforeQtShutsDown(status);
+    return status;
 }

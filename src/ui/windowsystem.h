@@ -38,6 +38,9 @@ public:
 
     // Whether a clipboard manager runs, which Qt would wait for at exit.
     virtual bool clipboardManagerRuns() const { return false; }
+
+    // Whether Qt's platform is sure to shut down once the program is done, or may hang in it.
+    virtual bool shutsDownSafely() const { return true; }
 };
 
 // The window system Qt opened its platform on: X11, Wayland, or neither (offscreen).

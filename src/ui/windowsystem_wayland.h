@@ -11,6 +11,11 @@ class WaylandWindowSystem : public WindowSystem
 public:
     ClipboardHolderCommand clipboardHolder() const override;
 
+    // Qt's Wayland client (6.4 to 6.8 at least) can hang for good as it stops its event threads:
+    // a read the main thread prepared for one of them, just before, is never cancelled, and the
+    // other then waits for it in wl_display_read_events().
+    bool shutsDownSafely() const override { return false; }
+
     // Asks the compositor, as Qt would find it and before Qt does, whether it draws title bars
     // (offers zxdg_decoration_manager_v1), and whether it scales an output by a fraction (its
     // logical size, from xdg-output, against its mode); nothing when no compositor answers.
