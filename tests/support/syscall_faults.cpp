@@ -10,6 +10,8 @@
 //   FAULT_OPEN_ERRNO=E    every open for writing fails with errno E: EPERM, say, as for a file
 //                         or folder made immutable (chattr +i)
 //   FAULT_NO_PIDFD=1      the kernel has no pidfds (pidfd_open fails with ENOSYS), as before 5.3
+//   FAULT_EVENT_THREAD_WAKE_MS=N  Qt's Wayland event threads, woken from a wait, run again only
+//                         N ms later, as on a busy machine
 //   SYSCALL_TRACE=F       appends to the file F a line for each write, linkat, fsync and
 //                         fdatasync: the call's name and what it acted on ("file", "folder" or the
 //                         new name), in the order they were made
@@ -19,7 +21,10 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <cstring>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -179,5 +184,20 @@ int open64(const char *path, int flags, ...)
     const int fd = openWithFaults("open64", path, flags, arguments);
     va_end(arguments);
     return fd;
+}
+
+// glibc's current pthread_cond_wait, which Qt calls: dlsym() could hand out the one it keeps for
+// programs built before 2002.
+int pthread_cond_wait(pthread_cond_t *condition, pthread_mutex_t *mutex)
+{
+    static const auto wait = reinterpret_cast<int (*)(pthread_cond_t *, pthread_mutex_t *)>(
+        ::dlvsym(RTLD_NEXT, "pthread_cond_wait", "GLIBC_2.3.2"));
+    const int result = wait(condition, mutex);
+    char thread[16] = "";
+    if (const long delayMs = setting("FAULT_EVENT_THREAD_WAKE_MS");
+        delayMs > 0 && ::prctl(PR_GET_NAME, thread) == 0 &&
+        std::strncmp(thread, "WaylandEventThr", sizeof thread - 1) == 0)
+        ::usleep(useconds_t(delayMs * 1000));
+    return result;
 }
 }

@@ -60,6 +60,43 @@ class TestDesktopSway : public QObject
     std::unique_ptr<Compositor> sway;
     QTemporaryDir workDir;
 
+    // The application ids of the windows sway shows.
+    QStringList windows() const
+    {
+        const QByteArray tree =
+            sway->run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).value_or(QByteArray());
+        return appIds(QJsonDocument::fromJson(tree).object());
+    }
+
+    // The program, once its window shows; none when it never does.
+    std::unique_ptr<QProcess> startProgram(const QProcessEnvironment &extra = {})
+    {
+        std::unique_ptr<QProcess> program =
+            sway->start(sway->programBinary(), workDir.path(), extra);
+        if (program->state() != QProcess::Running ||
+            !waitUntil([&] { return !windows().isEmpty(); }, startWaitMs))
+            return {};
+        return program;
+    }
+
+    // Whether `program` ended with status 0. Told what it still shows and where it waits, a
+    // program that never ends says whether a key was lost (its window there, the journal without
+    // the insult) or it hangs.
+    bool endsWithStatusZero(QProcess &program, QString &why) const
+    {
+        if (!program.waitForFinished(endWaitMs)) {
+            why = u"the program did not end; its windows: %1; journal: %2 bytes; its threads wait "
+                  "in: %3"_s.arg(windows().join(u", "_s))
+                      .arg(QFileInfo(QDir(workDir.path()).filePath(u"Insultes.txt"_s)).size())
+                      .arg(whereItWaits(program.processId()));
+            return false;
+        }
+        why = u"the program ended with status %1"_s.arg(
+            program.exitStatus() == QProcess::NormalExit ? QString::number(program.exitCode())
+                                                         : u"crash"_s);
+        return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -72,22 +109,10 @@ private slots:
 
     void copyThenQuit_theInsultStaysPasteable()
     {
-        const std::unique_ptr<QProcess> algaradix =
-            sway->start(sway->programBinary(), workDir.path());
-        QVERIFY2(algaradix->state() == QProcess::Running, qPrintable(algaradix->errorString()));
+        const std::unique_ptr<QProcess> algaradix = startProgram();
+        QVERIFY2(algaradix, "the window never showed");
         // Known by its desktop file's name, the desktop shows the file's name and icon for it.
-        QStringList windows;
-        QVERIFY2(
-            waitUntil(
-                [&] {
-                    const QByteArray tree =
-                        sway->run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).value_or(QByteArray());
-                    windows = appIds(QJsonDocument::fromJson(tree).object());
-                    return !windows.isEmpty();
-                },
-                startWaitMs),
-            "the window never showed");
-        QCOMPARE(windows, QStringList{desktopFileId()});
+        QCOMPARE(windows(), QStringList{desktopFileId()});
 
         // One virtual keyboard for every key: a new one for each races with the program
         // binding to it.
@@ -95,20 +120,8 @@ private slots:
                           {u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"g"_s, u"-m"_s, u"alt"_s,
                            u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"c"_s, u"-m"_s, u"alt"_s,
                            u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"q"_s, u"-m"_s, u"alt"_s}));
-        // Told what it still shows and where it waits, a program that never ends says whether a
-        // key was lost (its window there, the journal without the insult) or it hangs.
-        if (!algaradix->waitForFinished(endWaitMs)) {
-            const QByteArray tree =
-                sway->run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).value_or(QByteArray());
-            QFAIL(qPrintable(u"the program did not end; its windows: %1; journal: %2 bytes; its "
-                             "threads wait in: %3"_s
-                                 .arg(appIds(QJsonDocument::fromJson(tree).object()).join(u", "_s))
-                                 .arg(QFileInfo(QDir(workDir.path()).filePath(u"Insultes.txt"_s))
-                                          .size())
-                                 .arg(whereItWaits(algaradix->processId()))));
-        }
-        QCOMPARE(algaradix->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(algaradix->exitCode(), 0);
+        QString why;
+        QVERIFY2(endsWithStatusZero(*algaradix, why), qPrintable(why));
 
         QFile journal(QDir(workDir.path()).filePath(u"Insultes.txt"_s));
         QVERIFY(journal.open(QIODevice::ReadOnly));
@@ -117,6 +130,32 @@ private slots:
         const std::optional<QByteArray> pasted = sway->run(u"wl-paste"_s, {u"--no-newline"_s});
         QVERIFY2(pasted, "nothing to paste");
         QCOMPARE(toWindows1252(QString::fromUtf8(*pasted)), generated);
+    }
+
+    // On a busy machine, Qt's Wayland event threads are now and then slow to run again once
+    // woken. Closed by its desktop then, the program still ends: Qt, shutting down, would wait
+    // for one of them for good.
+    void closedWhileQtsEventThreadsAreSlow_theProgramEnds()
+    {
+        // Where the program, run as nobody, can read it.
+        const QString faults = QDir(workDir.path()).filePath(u"syscall_faults.so"_s);
+        QFile::remove(faults);
+        QVERIFY(QFile::copy(QStringLiteral(SYSCALL_FAULTS), faults));
+        QVERIFY(QFile::setPermissions(faults, QFile::ReadOwner | QFile::ReadOther));
+        QProcessEnvironment slow;
+        const QString preloaded = sway->clientEnvironment().value(u"LD_PRELOAD"_s);
+        slow.insert(u"LD_PRELOAD"_s, preloaded.isEmpty() ? faults : faults + u':' + preloaded);
+        slow.insert(u"ASAN_OPTIONS"_s,
+                    qEnvironmentVariable("ASAN_OPTIONS") + u":verify_asan_link_order=0"_s);
+        slow.insert(u"FAULT_EVENT_THREAD_WAKE_MS"_s, u"100"_s);
+        for (int close = 1; close <= 3; ++close) {
+            const std::unique_ptr<QProcess> algaradix = startProgram(slow);
+            QVERIFY2(algaradix, "the window never showed");
+            QVERIFY(sway->run(u"swaymsg"_s, {u"kill"_s}));
+            QString why;
+            QVERIFY2(endsWithStatusZero(*algaradix, why),
+                     qPrintable(u"close %1: "_s.arg(close) + why));
+        }
     }
 };
 
