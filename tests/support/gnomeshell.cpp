@@ -1,5 +1,7 @@
 #include "gnomeshell.h"
 
+#include "runningprogram.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -117,6 +119,18 @@ bool GnomeShell::startShell(QSize monitor)
     m_environment.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
     m_environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"GNOME"_s);
     m_environment.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
+    // The program as installed: its desktop file where the shell looks for them, and the program
+    // it starts on the search path, without which the shell takes the file for a stale one.
+    const QString applications = m_files.filePath(u"share/applications"_s);
+    const QString bin = m_files.filePath(u"bin"_s);
+    QDir().mkpath(applications);
+    QDir().mkpath(bin);
+    QFile::copy(QStringLiteral(DESKTOP_FILE),
+                QDir(applications).filePath(desktopFileId() + u".desktop"_s));
+    QFile::link(RunningProgram::builtBinary(), QDir(bin).filePath(desktopFileEntry(u"Exec"_s)));
+    m_environment.insert(u"XDG_DATA_DIRS"_s, m_files.filePath(u"share"_s) +
+                                                  u":/usr/local/share:/usr/share"_s);
+    m_environment.insert(u"PATH"_s, bin + u':' + m_environment.value(u"PATH"_s));
     m_shell.setProcessEnvironment(m_environment);
     const QString log = m_files.filePath(u"gnome-shell.log"_s);
     m_shell.setStandardOutputFile(log);
@@ -278,6 +292,20 @@ std::optional<GnomeShell::Window> GnomeShell::windowOf(qint64 pid) const
         return std::nullopt;
     const auto device = [&](int index) { return qRound(window.at(index).toDouble() * m_stagePixel); };
     return Window{{device(0), device(1), device(2), device(3)}, window.at(4).toBool()};
+}
+
+std::optional<GnomeShell::App> GnomeShell::appOf(qint64 pid) const
+{
+    const QJsonArray app =
+        eval(u"const w = global.get_window_actors().map(a => a.meta_window)"
+             ".find(w => w.get_pid() == %1 && !w.get_transient_for());"
+             "const a = w ? imports.gi.Shell.WindowTracker.get_default().get_window_app(w) : null;"
+             "a ? [a.get_id() ?? '', a.get_name()] : null"_s.arg(pid))
+            .value_or(QJsonValue())
+            .toArray();
+    if (app.size() != 2)
+        return std::nullopt;
+    return App{app.at(0).toString(), app.at(1).toString()};
 }
 
 bool GnomeShell::hasFocus(qint64 pid) const

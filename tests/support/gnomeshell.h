@@ -44,6 +44,15 @@ public:
     };
     std::optional<Window> windowOf(qint64 pid) const;
     bool hasFocus(qint64 pid) const;
+    // The application the shell takes the window of the process `pid` for, as its dash and top
+    // bar name it: its desktop file's id ("…desktop"; empty when the shell found none, and made
+    // one up) and name.
+    struct App
+    {
+        QString id;
+        QString name;
+    };
+    std::optional<App> appOf(qint64 pid) const;
 
     // The user's pointer and keys, as the shell takes them from its own input devices. Places are
     // in device pixels; keys are named as xdotool names them ("alt+g", "super+Up").

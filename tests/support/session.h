@@ -47,6 +47,12 @@ public:
     // Whether the program's window is a client of the session's X server (XWayland in a
     // Wayland session) rather than of the compositor itself.
     bool programIsAnXClient();
+    // The application GNOME Shell's dash and top bar show for the program's window; nothing on
+    // the other desktops, which the test cannot ask.
+    std::optional<GnomeShell::App> programApp() const
+    {
+        return m_shell ? m_shell->appOf(m_programPid) : std::nullopt;
+    }
 
     // The program's client area in the screen's pixels; empty while it does not show.
     QRect clientArea();

@@ -315,6 +315,18 @@ private slots:
 
     // Drag after drag, with no maximise between them: the window comes back to its size after
     // each.
+    // Its desktop file's name and icon, not a name made up from the process.
+    void dash_showsTheProgramByItsDesktopFile()
+    {
+        if (kind.desktop != DesktopKind::GnomeShell)
+            QSKIP("only GNOME Shell says which application it takes a window for");
+        std::optional<GnomeShell::App> app;
+        QVERIFY(waitUntil([&] { return (app = session->programApp()).has_value(); },
+                          reactionWaitMs));
+        QCOMPARE(app->id, desktopFileId() + u".desktop"_s);
+        QCOMPARE(app->name, desktopFileEntry(u"Name"_s));
+    }
+
     void cornerDrags_leaveTheDesignedSize()
     {
         for (int drag = 1; drag <= 3; ++drag) {
