@@ -129,7 +129,11 @@ bool Desktop::startSessionBus()
 
 bool Desktop::startWindowManager(WindowManager windowManager)
 {
-    const auto [program, arguments] = [windowManager]() -> std::pair<QString, QStringList> {
+    // Openbox takes the display before it listens to it: a window mapped in between waits, not
+    // managed, for whatever next event wakes openbox. It is ready once it runs its startup
+    // command.
+    const QString ready = m_runtimeDir.filePath(u"openbox-ready"_s);
+    const auto [program, arguments] = [&]() -> std::pair<QString, QStringList> {
         switch (windowManager) {
         case WindowManager::Mutter:
             return {u"mutter"_s, {u"--x11"_s, u"--replace"_s, u"--sm-disable"_s}};
@@ -144,7 +148,7 @@ bool Desktop::startWindowManager(WindowManager windowManager)
         case WindowManager::I3:
             return {u"i3"_s, {u"-c"_s, u"/dev/null"_s}};
         default:
-            return {u"openbox"_s, {}};
+            return {u"openbox"_s, {u"--startup"_s, u"touch '%1'"_s.arg(ready)}};
         }
     }();
     // Now and then, with other desktops starting beside it, a window manager does not take the
@@ -156,9 +160,10 @@ bool Desktop::startWindowManager(WindowManager windowManager)
     for (int attempt = 0; attempt < 3; ++attempt) {
         m_windowManager.start(program, arguments);
         const bool managing = waitUntil(
-            [this] {
+            [&] {
                 return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
-                    .contains("window id");
+                           .contains("window id") &&
+                       (windowManager != WindowManager::Openbox || QFile::exists(ready));
             },
             startWaitMs / 2);
         if (managing)
