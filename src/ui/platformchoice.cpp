@@ -1,5 +1,20 @@
 #include "platformchoice.h"
 
+#include <cmath>
+
+bool scaledByDrawableFraction(int modeWidth, int logicalWidth)
+{
+    if (modeWidth <= 0 || logicalWidth <= 0)
+        return false;
+    const double scale = double(modeWidth) / logicalWidth;
+    if (std::abs(scale - std::round(scale)) < 0.01)
+        return false;
+    // The logical size is whole: rounded, it moves the scale by up to half a logical pixel's worth.
+    const double steps = scale * 120;
+    const double rounding = 0.5 * scale / logicalWidth * 120;
+    return std::abs(steps - std::round(steps)) <= rounding;
+}
+
 QByteArray waylandSessionPlatform(const WaylandCompositor &compositor, bool qtScalesByFractions,
                                   bool xWaylandNamed, const std::function<bool()> &xWaylandAnswers)
 {

@@ -10,8 +10,16 @@
 struct WaylandCompositor
 {
     bool drawsTitleBars = false;   // offers zxdg_decoration_manager_v1 (KWin, sway)
-    bool scalesByFraction = false; // shows an output at a fractional scale (125 %, 150 %)
+    // Shows an output at a fractional scale that a client can draw at (125 %, 150 %): see
+    // scaledByDrawableFraction().
+    bool scalesByFraction = false;
 };
+
+// Whether an output `modeWidth` device pixels wide and `logicalWidth` of the compositor's logical
+// pixels is scaled by a fraction a Wayland client can draw at: a whole number of 120ths, the steps
+// in which the compositor tells a client its scale (wp_fractional_scale_v1). Mutter's 175 % on a
+// 1920-pixel mode, 1.739, is none: a client draws at 1.742, which the compositor resamples.
+bool scaledByDrawableFraction(int modeWidth, int logicalWidth);
 
 // Where the compositor draws title bars (KWin, sway), the window is its client: the compositor
 // frames it and scales it, sharp at any scale. One that draws none (mutter, weston) would leave

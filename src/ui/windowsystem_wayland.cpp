@@ -5,7 +5,6 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -22,14 +21,11 @@ struct Output
     std::int32_t logicalHeight = 0;
 
     // A quarter turn swaps the logical size's sides against the mode's.
-    bool scaledByFraction() const
+    bool scaledByDrawableFraction() const
     {
         const bool quarterTurned = transform % 2 == 1;
         const std::int32_t logical = quarterTurned ? logicalHeight : logicalWidth;
-        if (modeWidth <= 0 || logical <= 0)
-            return false;
-        const double scale = double(modeWidth) / logical;
-        return std::abs(scale - std::round(scale)) > 0.01;
+        return ::scaledByDrawableFraction(modeWidth, logical);
     }
 };
 
@@ -110,7 +106,7 @@ std::optional<WaylandCompositor> WaylandWindowSystem::askCompositor()
     }
     answered = answered && wl_display_roundtrip(display) >= 0;
     const bool scalesByFraction = std::any_of(globals.outputs.begin(), globals.outputs.end(),
-                                              std::mem_fn(&Output::scaledByFraction));
+                                              std::mem_fn(&Output::scaledByDrawableFraction));
     for (Output &output : globals.outputs) {
         if (output.logical)
             zxdg_output_v1_destroy(output.logical);

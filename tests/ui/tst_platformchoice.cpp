@@ -9,6 +9,30 @@ class TestPlatformChoice : public QObject
     Q_OBJECT
 
 private slots:
+    // Modes and logical sizes as mutter and KWin give them.
+    void scaledByDrawableFraction_data()
+    {
+        QTest::addColumn<int>("modeWidth");
+        QTest::addColumn<int>("logicalWidth");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("100 %") << 1920 << 1920 << false;
+        QTest::newRow("200 %") << 3840 << 1920 << false;
+        QTest::newRow("125 %") << 1920 << 1536 << true;
+        QTest::newRow("150 %") << 1920 << 1280 << true;
+        QTest::newRow("175 % at 1680 pixels") << 1680 << 960 << true;
+        QTest::newRow("mutter's 175 % at 1920 pixels: 1.739") << 1920 << 1104 << false;
+        QTest::newRow("KWin's 115 %, the logical size rounded") << 1920 << 1670 << true;
+        QTest::newRow("no logical size yet") << 1920 << 0 << false;
+    }
+
+    void scaledByDrawableFraction()
+    {
+        QFETCH(int, modeWidth);
+        QFETCH(int, logicalWidth);
+        QFETCH(bool, expected);
+        QCOMPARE(::scaledByDrawableFraction(modeWidth, logicalWidth), expected);
+    }
+
     void waylandSessionPlatform_data()
     {
         QTest::addColumn<bool>("titleBars");
