@@ -16,8 +16,9 @@
 #endif
 
 namespace {
-// Ends the process where Qt's platform may hang as it shuts down. Every insult is saved and synced
-// by then, and the clipboard is with its holder: nothing is left that the shutting down would keep.
+// Ends the process where Qt's platform may hang as it shuts down, or, destroying the window, race
+// with its own threads. Every insult is saved and synced by then, and the clipboard is with its
+// holder: nothing is left that the shutting down would keep.
 [[noreturn]] void endBeforeQtShutsDown(int status)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -39,18 +40,17 @@ int main(int, char *argv[])
     QApplication app(arguments.count(), arguments.values());
     releaseQtMessages();
     setUpApplication();
-    int status = 0;
     try {
         TForm1 Form1;
         Form1.show();
-        status = app.exec();
+        const int status = app.exec();
         // The window has closed, and is destroyed only after this: the copied insult outlives it.
         handClipboardToHolder();
+        if (!windowSystem().shutsDownSafely())
+            endBeforeQtShutsDown(status);
+        return status;
     } catch (const std::exception &error) {
         showFatalErrorBox(error);
         return 1;
     }
-    if (!windowSystem().shutsDownSafely())
-        endBeforeQtShutsDown(status);
-    return status;
 }

@@ -13,7 +13,8 @@ public:
 
     // Qt's Wayland client (6.4 to 6.8 at least) can hang for good as it stops its event threads:
     // a read the main thread prepared for one of them, just before, is never cancelled, and the
-    // other then waits for it in wl_display_read_events().
+    // other then waits for it in wl_display_read_events(). With those threads slow to wake,
+    // destroying the window raced too: a frame callback came for the window gone.
     bool shutsDownSafely() const override { return false; }
 
     // Asks the compositor, as Qt would find it and before Qt does, whether it draws title bars
