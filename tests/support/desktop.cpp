@@ -185,18 +185,17 @@ QString Desktop::stateFor(qint64 pid) const
     };
     const QString display = m_environment.value(u"DISPLAY"_s);
     QStringList listeners;
-    for (const QString &line :
-         QString::fromLocal8Bit(run(u"ss"_s, {u"-xlp"_s}))
-             .split(u'\n')) {
+    for (const QString &line : QString::fromLocal8Bit(run(u"ss"_s, {u"-xlp"_s})).split(u'\n')) {
         if (line.contains(u"X11-unix/X"_s + display.mid(1) + u' '))
             listeners << line.simplified();
     }
     return u"Xvfb %1 (pid %2) %3; the window manager %4; listening on it: %5; the program's "
            "windows: %6"_s.arg(display)
-        .arg(m_server.processId())
-        .arg(runs(m_server), runs(m_windowManager), listeners.join(u" | "_s),
-             QString::fromLatin1(run(u"xdotool"_s, {u"search"_s, u"--pid"_s, QString::number(pid)}))
-                 .simplified());
+               .arg(m_server.processId())
+               .arg(runs(m_server), runs(m_windowManager), listeners.join(u" | "_s),
+                    QString::fromLatin1(
+                        run(u"xdotool"_s, {u"search"_s, u"--pid"_s, QString::number(pid)}))
+                        .simplified());
 }
 
 std::unique_ptr<QProcess> Desktop::start(const QString &program, const QString &workingDirectory,

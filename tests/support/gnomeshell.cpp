@@ -128,8 +128,8 @@ bool GnomeShell::startShell(QSize monitor)
     QFile::copy(QStringLiteral(DESKTOP_FILE),
                 QDir(applications).filePath(desktopFileId() + u".desktop"_s));
     QFile::link(RunningProgram::builtBinary(), QDir(bin).filePath(desktopFileEntry(u"Exec"_s)));
-    m_environment.insert(u"XDG_DATA_DIRS"_s, m_files.filePath(u"share"_s) +
-                                                  u":/usr/local/share:/usr/share"_s);
+    m_environment.insert(u"XDG_DATA_DIRS"_s,
+                         m_files.filePath(u"share"_s) + u":/usr/local/share:/usr/share"_s);
     m_environment.insert(u"PATH"_s, bin + u':' + m_environment.value(u"PATH"_s));
     m_shell.setProcessEnvironment(m_environment);
     const QString log = m_files.filePath(u"gnome-shell.log"_s);

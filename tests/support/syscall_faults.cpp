@@ -19,9 +19,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <cstring>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/prctl.h>

@@ -321,8 +321,8 @@ private slots:
         if (kind.desktop != DesktopKind::GnomeShell)
             QSKIP("only GNOME Shell says which application it takes a window for");
         std::optional<GnomeShell::App> app;
-        QVERIFY(waitUntil([&] { return (app = session->programApp()).has_value(); },
-                          reactionWaitMs));
+        QVERIFY(
+            waitUntil([&] { return (app = session->programApp()).has_value(); }, reactionWaitMs));
         QCOMPARE(app->id, desktopFileId() + u".desktop"_s);
         QCOMPARE(app->name, desktopFileEntry(u"Name"_s));
     }
@@ -353,13 +353,15 @@ private slots:
         const QPoint by = QPoint(40, 30) * kind.scale;
         const auto movedBy = [&](const QRect &area) {
             const QPoint moves = area.topLeft() - client.topLeft();
-            return !area.isEmpty() && qAbs(moves.x() - by.x()) <= 2 && qAbs(moves.y() - by.y()) <= 2;
+            return !area.isEmpty() && qAbs(moves.x() - by.x()) <= 2 &&
+                   qAbs(moves.y() - by.y()) <= 2;
         };
         session->drag(grip, grip + by, [&] { return movedBy(session->clientArea()); });
         const QRect moved = session->waitForClientArea(movedBy);
         const QPoint moves = moved.topLeft() - client.topLeft();
         QVERIFY2(movedBy(moved), qPrintable(u"moved by %1,%2"_s.arg(moves.x()).arg(moves.y())));
-        QVERIFY2(hasDesignedSize(moved.size()), qPrintable(u"moved at "_s + sizeText(moved.size())));
+        QVERIFY2(hasDesignedSize(moved.size()),
+                 qPrintable(u"moved at "_s + sizeText(moved.size())));
         client = moved;
     }
 

@@ -91,9 +91,9 @@ class TestDesktopSway : public QObject
                       .arg(whereItWaits(program.processId()));
             return false;
         }
-        why = u"the program ended with status %1"_s.arg(
-            program.exitStatus() == QProcess::NormalExit ? QString::number(program.exitCode())
-                                                         : u"crash"_s);
+        why = u"the program ended with status %1"_s.arg(program.exitStatus() == QProcess::NormalExit
+                                                            ? QString::number(program.exitCode())
+                                                            : u"crash"_s);
         return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
     }
 
