@@ -313,9 +313,8 @@ private slots:
                  !kind.wayland || (kind.gnome() && !sharperOnWayland));
     }
 
-    // Drag after drag, with no maximise between them: the window comes back to its size after
-    // each.
-    // Its desktop file's name and icon, not a name made up from the process.
+    // Known by its desktop file, whose name and icon the dash shows: not by a name the shell
+    // makes up for a window it cannot place.
     void dash_showsTheProgramByItsDesktopFile()
     {
         if (kind.desktop != DesktopKind::GnomeShell)
@@ -327,6 +326,8 @@ private slots:
         QCOMPARE(app->name, desktopFileEntry(u"Name"_s));
     }
 
+    // Drag after drag, with no maximise between them: the window comes back to its size after
+    // each.
     void cornerDrags_leaveTheDesignedSize()
     {
         for (int drag = 1; drag <= 3; ++drag) {
@@ -343,8 +344,8 @@ private slots:
         }
     }
 
-    // A drag on the title bar moves the window, and keeps its size: where the title bar may be
-    // Qt's own, as on GNOME Shell at a fractional scale and on weston.
+    // A drag on the title bar moves the window, and keeps its size: on GNOME Shell, whether the
+    // title bar is the shell's or Qt's own (at a fractional scale), and on weston, Qt's.
     void titleBarDrag_movesTheWindow()
     {
         if (kind.desktop != DesktopKind::GnomeShell && kind.desktop != DesktopKind::Weston)
