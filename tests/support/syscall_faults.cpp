@@ -187,16 +187,20 @@ int open64(const char *path, int flags, ...)
 }
 
 // glibc's current pthread_cond_wait, which Qt calls: dlsym() could hand out the one it keeps for
-// programs built before 2002.
+// programs built before 2002. Only Qt's own waits (QWaitCondition, in Qt Core) are slowed, not
+// libwayland's, which hold the display's lock as they return.
 int pthread_cond_wait(pthread_cond_t *condition, pthread_mutex_t *mutex)
 {
     static const auto wait = reinterpret_cast<int (*)(pthread_cond_t *, pthread_mutex_t *)>(
         ::dlvsym(RTLD_NEXT, "pthread_cond_wait", "GLIBC_2.3.2"));
     const int result = wait(condition, mutex);
+    const long delayMs = setting("FAULT_EVENT_THREAD_WAKE_MS");
     char thread[16] = "";
-    if (const long delayMs = setting("FAULT_EVENT_THREAD_WAKE_MS");
-        delayMs > 0 && ::prctl(PR_GET_NAME, thread) == 0 &&
-        std::strncmp(thread, "WaylandEventThr", sizeof thread - 1) == 0)
+    Dl_info caller = {};
+    if (delayMs > 0 && ::prctl(PR_GET_NAME, thread) == 0 &&
+        std::strncmp(thread, "WaylandEventThr", sizeof thread - 1) == 0 &&
+        ::dladdr(__builtin_return_address(0), &caller) != 0 && caller.dli_fname &&
+        std::strstr(caller.dli_fname, "libQt6Core"))
         ::usleep(useconds_t(delayMs * 1000));
     return result;
 }

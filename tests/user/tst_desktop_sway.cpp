@@ -151,6 +151,9 @@ private slots:
         for (int close = 1; close <= 3; ++close) {
             const std::unique_ptr<QProcess> algaradix = startProgram(slow);
             QVERIFY2(algaradix, "the window never showed");
+            // Idle a moment, as a window is before its user closes it: Qt's event threads then
+            // wait to be woken.
+            QTest::qWait(300);
             QVERIFY(sway->run(u"swaymsg"_s, {u"kill"_s}));
             QString why;
             QVERIFY2(endsWithStatusZero(*algaradix, why),
