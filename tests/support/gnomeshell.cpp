@@ -279,15 +279,20 @@ QImage GnomeShell::screen() const
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+QJsonArray GnomeShell::askOfWindow(qint64 pid, const QString &answer) const
+{
+    return eval(u"const w = global.get_window_actors().map(a => a.meta_window)"
+                ".find(w => w.get_pid() == %1 && !w.get_transient_for());"_s.arg(pid) +
+                answer)
+        .value_or(QJsonValue())
+        .toArray();
+}
+
 std::optional<GnomeShell::Window> GnomeShell::windowOf(qint64 pid) const
 {
     const QJsonArray window =
-        eval(u"const w = global.get_window_actors().map(a => a.meta_window)"
-             ".find(w => w.get_pid() == %1 && !w.get_transient_for());"
-             "const f = w?.get_frame_rect(); w ? [f.x, f.y, f.width, f.height, "
-             "w.get_client_type() == imports.gi.Meta.WindowClientType.X11] : null"_s.arg(pid))
-            .value_or(QJsonValue())
-            .toArray();
+        askOfWindow(pid, u"const f = w?.get_frame_rect(); w ? [f.x, f.y, f.width, f.height, "
+                         "w.get_client_type() == imports.gi.Meta.WindowClientType.X11] : null"_s);
     if (window.size() != 5)
         return std::nullopt;
     const auto device = [&](int index) { return qRound(window.at(index).toDouble() * m_stagePixel); };
@@ -296,13 +301,9 @@ std::optional<GnomeShell::Window> GnomeShell::windowOf(qint64 pid) const
 
 std::optional<GnomeShell::App> GnomeShell::appOf(qint64 pid) const
 {
-    const QJsonArray app =
-        eval(u"const w = global.get_window_actors().map(a => a.meta_window)"
-             ".find(w => w.get_pid() == %1 && !w.get_transient_for());"
-             "const a = w ? imports.gi.Shell.WindowTracker.get_default().get_window_app(w) : null;"
-             "a ? [a.get_id() ?? '', a.get_name()] : null"_s.arg(pid))
-            .value_or(QJsonValue())
-            .toArray();
+    const QJsonArray app = askOfWindow(
+        pid, u"const a = w ? imports.gi.Shell.WindowTracker.get_default().get_window_app(w) : null;"
+             "a ? [a.get_id() ?? '', a.get_name()] : null"_s);
     if (app.size() != 2)
         return std::nullopt;
     return App{app.at(0).toString(), app.at(1).toString()};

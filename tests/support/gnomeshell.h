@@ -10,6 +10,7 @@
 
 #include <QDBusMessage>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonValue>
 
 class GnomeShell
@@ -69,6 +70,9 @@ private:
     bool startSettingsDaemon();
     bool makeInputDevices();
     QList<double> offeredScales() const;
+    // What `answer`, a script's expression of `w`, evaluates to as an array, where `w` is the main
+    // window of the process `pid`, or null while none shows.
+    QJsonArray askOfWindow(qint64 pid, const QString &answer) const;
     QDBusMessage callShell(const QString &service, const QString &method,
                            const QVariantList &arguments) const;
 
