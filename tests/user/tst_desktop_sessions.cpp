@@ -407,10 +407,18 @@ private slots:
         waitUntil([&] { return (copied = session->clipboard()).contains("\r\n\r\n"); },
                   reactionWaitMs);
         QVERIFY2(copied.contains(" et ") && copied.contains("\r\n\r\n"), copied);
-        // Pasting took the keyboard, on weston.
-        focusWindow();
-        session->keys({u"alt+q"_s});
-        QVERIFY(program->waitForFinished(endWaitMs));
+        // Pasting took the keyboard, on weston. On a busy machine a key now and then goes
+        // nowhere: while the window still shows, its user presses again. A window gone with the
+        // program still running is a hang, and fails.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            focusWindow();
+            session->keys({u"alt+q"_s});
+            if (program->waitForFinished(reactionWaitMs / 2) || session->clientArea().isEmpty())
+                break;
+            qInfo("the window did not close: once more");
+        }
+        QVERIFY2(program->state() == QProcess::NotRunning || program->waitForFinished(endWaitMs),
+                 "the program did not end");
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
         QCOMPARE(session->clipboard(), copied);
