@@ -1,13 +1,14 @@
 #include "journalfile.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -21,15 +22,6 @@ namespace {
 // 43 ms, measured with two and a half processes running per core). A lock held for longer than
 // this is someone else's, for as long as they like: the save fails, and the user may try again.
 constexpr int lockWaitMs = 2000;
-
-// Between two tries for the lock the program goes on answering its window system: it repaints,
-// and answers the window manager's pings. The user's input waits until the save is over.
-void answerWhileWaiting()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 // The failure that the last system call left in errno.
 [[noreturn]] void throwLastError()
@@ -71,7 +63,7 @@ public:
     // An exclusive lock on the whole file, which other copies of the program honour, released
     // when it closes: the bytes a failed write takes back are then surely its own. Where the
     // file system keeps no locks, the line is written all the same.
-    void lock()
+    void lock(const JournalFile::BetweenTries &betweenTries)
     {
         std::optional<QDeadlineTimer> deadline;
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
@@ -81,14 +73,17 @@ public:
                 deadline.emplace(lockWaitMs);
             else if (deadline->hasExpired())
                 throw JournalError(EAGAIN);
-            answerWhileWaiting();
+            if (betweenTries)
+                betweenTries();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
+    // A FIFO or a device has no size to go by: never empty.
     bool isEmpty() const
     {
         struct stat status = {};
-        return ::fstat(m_fd, &status) == 0 && status.st_size == 0;
+        return ::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
     }
 
     // Another descriptor of the same open file, which outlives this one.
@@ -148,26 +143,113 @@ void syncDirectory(const QByteArray &directory)
 // Non-blocking, so that a FIFO without reader fails at once instead of waiting for one.
 constexpr int appendFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC;
 
-// Creates the journal with `banner` and the first line in it, and returns a descriptor of it;
-// -1 when someone else created it meanwhile. The text goes into a file without a name, which
-// gets the journal's name only once it is whole: no other writer ever sees a partial banner.
-int createWhole(const QByteArray &path, const QByteArray &directory, const QByteArray &banner,
-                const QByteArray &line)
+// The text of a new journal: its banner and first line.
+struct FirstText
+{
+    const QByteArray &banner;
+    const QByteArray &line;
+};
+
+// Creates the journal in place, exclusively, so that one created meanwhile is never emptied, and
+// writes banner and line under the lock. Until they are in, another writer may find the journal
+// empty: only on file systems with neither unnamed files nor a way to name a file without
+// replacing another (FUSE file systems without either).
+int createInPlace(const QByteArray &path, const QByteArray &directory, const FirstText &text,
+                  const JournalFile::BetweenTries &betweenTries)
+{
+    const int created = ::open(path.constData(), appendFlags | O_CREAT | O_EXCL, 0666);
+    if (created < 0 && errno == EEXIST)
+        return -1;
+    if (created < 0)
+        throwLastError();
+    OpenJournal journal(created);
+    OpenJournal written(journal.duplicate());
+    journal.lock(betweenTries);
+    journal.write(journal.isEmpty() ? text.banner + text.line : text.line);
+    journal.close();
+    syncDirectory(directory);
+    return written.release();
+}
+
+// A file of its own beside the journal, for the text of a new journal until it is whole: open for
+// writing, and removed again unless released.
+class TemporaryBeside
+{
+    Q_DISABLE_COPY_MOVE(TemporaryBeside)
+
+public:
+    explicit TemporaryBeside(const QByteArray &path)
+    {
+        do {
+            m_path = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (m_fd < 0 && errno == EEXIST);
+        if (m_fd < 0)
+            throwLastError();
+    }
+    ~TemporaryBeside()
+    {
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+
+    int fd() const { return m_fd; }
+    const QByteArray &path() const { return m_path; }
+    // The file has another name now: nothing to remove.
+    void release() { m_path.clear(); }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
+enum class Naming { Named, TakenMeanwhile, Unsupported };
+
+// Gives the file at `from` the name `to`, unless a file has that name already.
+Naming nameWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return Naming::Named;
+    if (errno == EEXIST)
+        return Naming::TakenMeanwhile;
+    if (errno != EINVAL && errno != ENOSYS)
+        throwLastError();
+    // NFS renames without that promise, but links.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return Naming::Named;
+    }
+    if (errno == EEXIST)
+        return Naming::TakenMeanwhile;
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        throwLastError();
+    return Naming::Unsupported;
+}
+
+// Creates the journal with the banner and the first line in it, and returns a descriptor of it;
+// -1 when someone else created it meanwhile. The text goes into a file without a name, or else
+// under a name of its own, which gets the journal's name only once it is whole: no other writer
+// ever sees a partial banner, and a failure leaves no journal.
+int createWhole(const QByteArray &path, const QByteArray &directory, const FirstText &text,
+                const JournalFile::BetweenTries &betweenTries)
 {
     const int fd = ::open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
-        // A file system without unnamed files: create the journal in place, exclusively, so that
-        // one created meanwhile is never emptied, and write banner and line under the lock.
-        const int created = ::open(path.constData(), appendFlags | O_CREAT | O_EXCL, 0666);
-        if (created < 0 && errno == EEXIST)
-            return -1;
-        if (created < 0)
-            throwLastError();
-        OpenJournal journal(created);
+        // A file system without unnamed files (FAT, exFAT, NFS, many FUSE file systems).
+        TemporaryBeside file(path);
+        OpenJournal journal(file.fd());
         OpenJournal written(journal.duplicate());
-        journal.lock();
-        journal.write(journal.isEmpty() ? banner + line : line);
+        journal.write(text.banner + text.line);
         journal.close();
+        switch (nameWithoutReplacing(file.path(), path)) {
+        case Naming::Named:
+            break;
+        case Naming::TakenMeanwhile:
+            return -1;
+        case Naming::Unsupported:
+            return createInPlace(path, directory, text, betweenTries);
+        }
+        file.release();
         syncDirectory(directory);
         return written.release();
     }
@@ -176,7 +258,7 @@ int createWhole(const QByteArray &path, const QByteArray &directory, const QByte
 
     OpenJournal journal(fd);
     OpenJournal written(journal.duplicate());
-    journal.write(banner + line);
+    journal.write(text.banner + text.line);
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) !=
         0) {
@@ -217,9 +299,9 @@ QString journalErrorMessage(int errorNumber)
     }
 }
 
-JournalFile::JournalFile(const QString &path, const QByteArray &banner)
+JournalFile::JournalFile(const QString &path, const QByteArray &banner, BetweenTries betweenTries)
     : m_path(QFile::encodeName(path)), m_directory(QFile::encodeName(QFileInfo(path).path())),
-      m_banner(banner)
+      m_banner(banner), m_betweenTries(std::move(betweenTries))
 {
 }
 
@@ -236,7 +318,8 @@ void JournalFile::appendLine(const QByteArray &line) const
     // either: opening it for writing fails, and so would creating it.
     int fd = ::open(m_path.constData(), appendFlags);
     if (fd < 0 && errno == ENOENT) {
-        if (const int created = createWhole(m_path, m_directory, m_banner, line); created >= 0) {
+        if (const int created = createWhole(m_path, m_directory, {m_banner, line}, m_betweenTries);
+            created >= 0) {
             keepWritten(created);
             return;
         }
@@ -246,7 +329,7 @@ void JournalFile::appendLine(const QByteArray &line) const
         throwLastError();
     OpenJournal journal(fd);
     OpenJournal written(journal.duplicate());
-    journal.lock();
+    journal.lock(m_betweenTries);
     journal.write(line);
     journal.close();
     keepWritten(written.release());

@@ -267,8 +267,13 @@ private slots:
             // the FIFO open.
             reader.start(u"sh"_s, {u"-c"_s, u"exec 3<>\"$0\"; exec cat <&3"_s, journalPath()});
             QVERIFY(reader.waitForStarted());
+            // The FIFO itself open in the reader: a descriptor 3 it inherited says nothing.
+            const QString fifoPath = QFileInfo(journalPath()).canonicalFilePath();
             QVERIFY(QTest::qWaitFor(
-                [&] { return QFileInfo(u"/proc/%1/fd/3"_s.arg(reader.processId())).exists(); },
+                [&] {
+                    const QFileInfo fd(u"/proc/%1/fd/3"_s.arg(reader.processId()));
+                    return fd.symLinkTarget() == fifoPath;
+                },
                 startWaitMs));
         } else {
             QVERIFY(QFile::link(u"/dev/null"_s, journalPath()));
@@ -327,6 +332,18 @@ private slots:
         QCOMPARE(probeSave({}, withFaults(variable, value)),
                  QStringList({message, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), journal);
+    }
+
+    // Without unnamed files a new journal is still made whole or not at all: a first save that
+    // fails leaves no file behind, and the next one starts the journal with its banner.
+    void firstSaveFailing_withoutUnnamedFiles_leavesNoJournal()
+    {
+        const QProcessEnvironment noUnnamedFiles = withFaults(u"FAULT_NO_TMPFILE"_s, u"1"_s);
+        QCOMPARE(probeSave({u"--max-file-size"_s, u"120"_s}, noUnnamedFiles),
+                 QStringList({u"Erreur E/S 27"_s, u"no-fd-left"_s}));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(probeSave({}, noUnnamedFiles), QStringList({u"ok"_s, u"no-fd-left"_s}));
+        QCOMPARE(contentOf(journalPath()), bannerBytes() + workedExampleEntryBytes);
     }
 
     // Another copy of the program holds the lock for one line, which a busy machine may make
