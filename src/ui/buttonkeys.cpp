@@ -19,26 +19,41 @@ bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
         button->click();
         return true;
     }
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat())
+            m_lastRelease = {key->nativeScanCode(), key->timestamp()};
+        // Space pressed its button as it went down.
+        return button && key->key() == Qt::Key_Space;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    const bool alt = modifiers == Qt::AltModifier;
+    const bool alt =
+        modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier);
     const bool bare = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool pressesFocused =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
 
-    if (key->isAutoRepeat()) {
+    // In the text box, a command key's letter is no character, held down or not.
+    const bool typesACommandLetter =
+        !button && alt && !key->text().isEmpty() && key->text().front().isPrint();
+    if (event->type() == QEvent::KeyPress && typesACommandLetter)
+        return true;
+    if (repeats(*key)) {
         // Taken here, the repeat of Alt+letter reaches no mnemonic; that of a key a button
         // answers to reaches no button. A letter held in the text box types as any other.
-        const bool pressesAButton =
-            (alt && mnemonicButton(*key)) || (button && bare && (enter || mnemonicButton(*key)));
+        const bool pressesAButton = (alt && mnemonicButton(*key)) ||
+                                    (button && bare && (pressesFocused || mnemonicButton(*key)));
         if (pressesAButton)
             event->accept();
         return pressesAButton;
     }
-    if (event->type() == QEvent::ShortcutOverride || !button || !bare)
+    if (event->type() == QEvent::ShortcutOverride)
         return false;
-    if (enter) {
+    if (!button || !bare)
+        return false;
+    if (pressesFocused) {
         button->click();
         return true;
     }
@@ -57,4 +72,14 @@ QAbstractButton *ButtonKeys::mnemonicButton(const QKeyEvent &key) const
             return button;
     }
     return nullptr;
+}
+
+// Qt's X11 client tells a repeat by the press it finds queued right behind the release; on a busy
+// machine that press may not have come in yet, and the pair passes for a new press. The X server
+// gives both halves of a repeat the same time, which no release and press of a finger share.
+bool ButtonKeys::repeats(const QKeyEvent &key) const
+{
+    return key.isAutoRepeat() ||
+           (key.nativeScanCode() != 0 && key.nativeScanCode() == m_lastRelease.scanCode &&
+            key.timestamp() == m_lastRelease.timestamp);
 }

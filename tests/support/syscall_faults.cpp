@@ -12,6 +12,10 @@
 //   FAULT_NO_PIDFD=1      the kernel has no pidfds (pidfd_open fails with ENOSYS), as before 5.3
 //   FAULT_EVENT_THREAD_WAKE_MS=N  Qt's Wayland event threads, woken from a wait, run again only
 //                         N ms later, as on a busy machine
+//   FAULT_X_KEY_RELEASE_ALONE_MS=N  Qt's X11 event reader reads a key release that the server
+//                         sent together with what follows on its own, and the rest only N ms
+//                         later: the press of a key's repeat comes in after Qt has handled its
+//                         release, as on a busy machine
 //   SYSCALL_TRACE=F       appends to the file F a line for each write, linkat, fsync and
 //                         fdatasync: the call's name and what it acted on ("file", "folder" or the
 //                         new name), in the order they were made
@@ -25,15 +29,24 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 long setting(const char *name)
 {
     const char *value = std::getenv(name);
     return value ? std::strtol(value, nullptr, 10) : 0;
+}
+
+bool inThread(const char *name)
+{
+    char thread[16] = "";
+    return ::prctl(PR_GET_NAME, thread) == 0 && std::strncmp(thread, name, sizeof thread - 1) == 0;
 }
 
 bool isRegularFileForWriting(int fd)
@@ -195,13 +208,38 @@ int pthread_cond_wait(pthread_cond_t *condition, pthread_mutex_t *mutex)
         ::dlvsym(RTLD_NEXT, "pthread_cond_wait", "GLIBC_2.3.2"));
     const int result = wait(condition, mutex);
     const long delayMs = setting("FAULT_EVENT_THREAD_WAKE_MS");
-    char thread[16] = "";
     Dl_info caller = {};
-    if (delayMs > 0 && ::prctl(PR_GET_NAME, thread) == 0 &&
-        std::strncmp(thread, "WaylandEventThr", sizeof thread - 1) == 0 &&
+    if (delayMs > 0 && inThread("WaylandEventThread") &&
         ::dladdr(__builtin_return_address(0), &caller) != 0 && caller.dli_fname &&
         std::strstr(caller.dli_fname, "libQt6Core"))
         ::usleep(useconds_t(delayMs * 1000));
     return result;
+}
+
+// libxcb reads what the X server sends with recvmsg(), into one buffer.
+ssize_t recvmsg(int fd, msghdr *message, int flags)
+{
+    static const auto receive = next<ssize_t (*)(int, msghdr *, int)>("recvmsg");
+    const long delayMs = setting("FAULT_X_KEY_RELEASE_ALONE_MS");
+    if (delayMs <= 0 || !inThread("QXcbEventQueue") || message->msg_iovlen != 1)
+        return receive(fd, message, flags);
+    // The read after a release kept alone comes late.
+    static thread_local bool releaseRead = false;
+    if (std::exchange(releaseRead, false))
+        ::usleep(useconds_t(delayMs * 1000));
+    constexpr size_t eventSize = 32;
+    constexpr unsigned char keyRelease = 3;
+    unsigned char first = 0;
+    const bool release = message->msg_iov[0].iov_len >= eventSize &&
+                         ::recv(fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) == 1 &&
+                         (first & 0x7f) == keyRelease;
+    if (!release)
+        return receive(fd, message, flags);
+    const size_t room = message->msg_iov[0].iov_len;
+    message->msg_iov[0].iov_len = eventSize;
+    const ssize_t read = receive(fd, message, flags);
+    message->msg_iov[0].iov_len = room;
+    releaseRead = read == ssize_t(eventSize);
+    return read;
 }
 }

@@ -92,6 +92,17 @@ class TestDesktopFaults : public DesktopTest
         verifyWholeEntries(lines.mid(bannerLines), saves);
     }
 
+    // The program's system calls fail or lag as `variable` says.
+    static QProcessEnvironment withFaults(const QString &variable, const QString &value)
+    {
+        QProcessEnvironment faults;
+        faults.insert(u"LD_PRELOAD"_s, QStringLiteral(SYSCALL_FAULTS));
+        faults.insert(u"ASAN_OPTIONS"_s,
+                      qEnvironmentVariable("ASAN_OPTIONS") + u":verify_asan_link_order=0"_s);
+        faults.insert(variable, value);
+        return faults;
+    }
+
     static bool answers(RunningProgram &program)
     {
         return !program.process().waitForFinished(100) && !program.window().isEmpty();
@@ -234,12 +245,8 @@ private slots:
     // The disk could not confirm that the save is on it: the save failed, its lines stay.
     void syncFailing_showsItsError_andKeepsTheLines()
     {
-        QProcessEnvironment faults;
-        faults.insert(u"LD_PRELOAD"_s, QStringLiteral(SYSCALL_FAULTS));
-        faults.insert(u"ASAN_OPTIONS"_s,
-                      qEnvironmentVariable("ASAN_OPTIONS") + u":verify_asan_link_order=0"_s);
-        faults.insert(u"FAULT_SYNC_ERRNO"_s, QString::number(EIO));
-        RunningProgram program(*desktop, {.environment = faults});
+        RunningProgram program(
+            *desktop, {.environment = withFaults(u"FAULT_SYNC_ERRNO"_s, QString::number(EIO))});
         QVERIFY(!program.window().isEmpty());
         const QString journal = program.filePath(u"Insultes.txt"_s);
         QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
@@ -248,6 +255,38 @@ private slots:
         verifyWholeEntries(journalLines(journal), 1);
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
+    }
+
+    // On a busy machine the press of a key's repeat may come in only after Qt has handled the
+    // release before it, and pass for a new press. Held three seconds, a key still saves once.
+    void keyHeldOnABusyMachine_savesOnce_data()
+    {
+        QTest::addColumn<QStringList>("toFocus");
+        QTest::addColumn<QString>("key");
+        const QStringList onCopier{u"shift+Tab"_s, u"shift+Tab"_s};
+        QTest::newRow("Alt+C") << QStringList() << u"alt+c"_s;
+        QTest::newRow("Alt+C in the text box") << QStringList{u"Tab"_s} << u"alt+c"_s;
+        QTest::newRow("c on Copier/Sauver") << onCopier << u"c"_s;
+        QTest::newRow("Enter on Copier/Sauver") << onCopier << u"Return"_s;
+        QTest::newRow("Space on Copier/Sauver") << onCopier << u"space"_s;
+    }
+
+    void keyHeldOnABusyMachine_savesOnce()
+    {
+        QFETCH(QStringList, toFocus);
+        QFETCH(QString, key);
+        RunningProgram program(
+            *desktop, {.environment = withFaults(u"FAULT_X_KEY_RELEASE_ALONE_MS"_s, u"20"_s)});
+        QVERIFY(!program.window().isEmpty());
+        desktop->keys(program.window(), QStringList{u"alt+g"_s} + toFocus);
+        desktop->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, program.window(),
+                                    u"keydown"_s, key, u"sleep"_s, u"3"_s, u"keyup"_s, key});
+        const QString journal = program.filePath(u"Insultes.txt"_s);
+        QVERIFY(waitForJournalLines(journal, bannerLines + entryLines));
+        // What a repeat would have saved is in by the time a last key is answered.
+        desktop->keys(program.window(), {u"alt+q"_s});
+        QVERIFY(program.endsWithStatusZero());
+        verifyJournal(journal, 1);
     }
 
     void fifoInTheJournalsPlace_showsAnError_andTheProgramGoesOn()

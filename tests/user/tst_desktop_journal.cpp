@@ -72,6 +72,33 @@ private slots:
         QCOMPARE(decodedJournal().mid(bannerLines + entryLines), entry);
     }
 
+    // Another program holds the journal's lock while the user saves twice more, generates and
+    // quits. Once the lock is free, all of it is done, in the order given, with no input after:
+    // three saves of the first insult, then the end, the insult still on the clipboard.
+    void inputWhileASaveWaits_isDoneInOrderOnceTheLockIsFree()
+    {
+        desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
+        const QByteArray copied = program->newClipboard();
+        QVERIFY(waitForJournalLines(journalPath(), bannerLines + entryLines));
+        QProcess holder;
+        holder.setWorkingDirectory(program->filePath({}));
+        holder.start(u"flock"_s, {u"--exclusive"_s, journalPath(), u"--command"_s,
+                                  u"touch held; while [ ! -e free ]; do sleep 0.01; done"_s});
+        QVERIFY(
+            waitUntil([&] { return QFile::exists(program->filePath(u"held"_s)); }, startWaitMs));
+
+        desktop->keys(window, {u"alt+c"_s, u"alt+c"_s, u"alt+g"_s, u"alt+q"_s});
+        QFile(program->filePath(u"free"_s)).open(QIODevice::WriteOnly);
+        QVERIFY(holder.waitForFinished(endWaitMs));
+
+        QVERIFY2(program->endsWithStatusZero(), "the program did not end once the lock was free");
+        const QStringList journal = decodedJournal();
+        QCOMPARE(journal.size(), bannerLines + 3 * entryLines);
+        const QStringList entry = journal.mid(bannerLines, entryLines);
+        QCOMPARE(journal.mid(bannerLines + entryLines), entry + entry);
+        QCOMPARE(desktop->clipboard(), copied);
+    }
+
     // Copy, Quitter, paste elsewhere: the insult outlives the program, until another program
     // copies something, and what serves it meanwhile holds nothing of the program's.
     void quitAfterCopy_leavesTheInsultPasteable()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -143,6 +144,23 @@ private slots:
         QCOMPARE(program->memoText(), QByteArray("Qq"));
         desktop->keys(window, {u"alt+g"_s});
         QVERIFY(isInsult(program->memoText()));
+    }
+
+    // Alt is a command key: with a letter that no enabled button takes, it types nothing in the
+    // box (Copier/Sauver is still disabled), while AltGr's characters and the dead keys' are
+    // typed as ever: a French keyboard's AltGr+E and ^ then E.
+    void altWithALetterInTheTextBox_typesNothing()
+    {
+        program->clickInMemo();
+        desktop->type(window, u"abc"_s);
+        desktop->keys(window, {u"alt+c"_s, u"alt+x"_s, u"alt+z"_s, u"alt+shift+x"_s});
+        QCOMPARE(program->memoText(), QByteArray("abc"));
+
+        QVERIFY(desktop->succeeds(u"setxkbmap"_s, {u"fr"_s}));
+        const auto usLayout = qScopeGuard([&] { desktop->succeeds(u"setxkbmap"_s, {u"us"_s}); });
+        program->clickInMemo();
+        desktop->keys(window, {u"End"_s, u"ISO_Level3_Shift+e"_s, u"dead_circumflex"_s, u"e"_s});
+        QCOMPARE(QString::fromUtf8(program->memoText()), u"abc€ê"_s);
     }
 
     void screenAt144Dpi_scalesTheWholeWindow()
