@@ -16,8 +16,11 @@ bool scaledByDrawableFraction(int modeWidth, int logicalWidth)
 }
 
 QByteArray waylandSessionPlatform(const WaylandCompositor &compositor, bool qtScalesByFractions,
-                                  bool xWaylandNamed, const std::function<bool()> &xWaylandAnswers)
+                                  bool qtHasWayland, bool xWaylandNamed,
+                                  const std::function<bool()> &xWaylandAnswers)
 {
+    if (!qtHasWayland)
+        return xWaylandNamed ? "xcb" : "wayland";
     const bool sharperAsAWaylandClient =
         compositor.drawsTitleBars || (qtScalesByFractions && compositor.scalesByFraction);
     if (!sharperAsAWaylandClient && xWaylandNamed && xWaylandAnswers())

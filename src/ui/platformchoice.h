@@ -9,7 +9,7 @@
 // What a Wayland compositor offers, as the program asks before Qt starts.
 struct WaylandCompositor
 {
-    bool drawsTitleBars = false;   // offers zxdg_decoration_manager_v1 (KWin, sway)
+    bool drawsTitleBars = false; // offers zxdg_decoration_manager_v1 (KWin, sway)
     // Shows an output at a fractional scale that a client can draw at (125 %, 150 %): see
     // scaledByDrawableFraction().
     bool scalesByFraction = false;
@@ -29,6 +29,8 @@ bool scaledByDrawableFraction(int modeWidth, int logicalWidth);
 // program (`xWaylandAnswers`). Except on a screen scaled by a fraction with a Qt that follows
 // fractions (`qtScalesByFractions`): there an X window is drawn at the next whole scale and
 // shrunk, soft, and a Wayland one at the screen's own pixels. Where Qt cannot open a Wayland
-// window (its Wayland module missing), the window opens through XWayland.
+// window (`qtHasWayland` false: its Wayland module is a package of its own, which may be
+// missing), the window opens through XWayland, and nothing asks Qt for the module.
 QByteArray waylandSessionPlatform(const WaylandCompositor &compositor, bool qtScalesByFractions,
-                                  bool xWaylandNamed, const std::function<bool()> &xWaylandAnswers);
+                                  bool qtHasWayland, bool xWaylandNamed,
+                                  const std::function<bool()> &xWaylandAnswers);

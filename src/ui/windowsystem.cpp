@@ -55,7 +55,8 @@ QByteArray preferredPlatform()
     const std::optional<WaylandCompositor> compositor = WaylandWindowSystem::askCompositor();
     if (!compositor)
         return {};
-    return waylandSessionPlatform(*compositor, qtScalesByFractions, isSet("DISPLAY"),
+    return waylandSessionPlatform(*compositor, qtScalesByFractions,
+                                  WaylandWindowSystem::qtHasModule(), isSet("DISPLAY"),
                                   X11WindowSystem::displayAnswers);
 }
 

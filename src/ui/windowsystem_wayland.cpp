@@ -2,12 +2,17 @@
 
 #include "xdg-output-unstable-v1-client-protocol.h"
 
+#include <QDir>
+#include <QLibraryInfo>
+
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <list>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 // One output: its current mode in device pixels, and its size in the compositor's logical ones.
@@ -119,4 +124,17 @@ std::optional<WaylandCompositor> WaylandWindowSystem::askCompositor()
     if (!answered)
         return std::nullopt;
     return WaylandCompositor{globals.decorations, scalesByFraction};
+}
+
+bool WaylandWindowSystem::qtHasModule()
+{
+    // Where Qt looks: the folder the user named for platforms, the plugin folders the user added,
+    // Qt's own.
+    QStringList folders = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(u':');
+    for (const QString &plugins : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':'))
+        folders.append(plugins + u"/platforms"_s);
+    folders.append(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s);
+    return std::ranges::any_of(folders, [](const QString &folder) {
+        return folder.startsWith(u'/') && !QDir(folder).entryList({u"libqwayland*.so"_s}).isEmpty();
+    });
 }

@@ -21,4 +21,8 @@ public:
     // (offers zxdg_decoration_manager_v1), and whether it scales an output by a fraction (its
     // logical size, from xdg-output, against its mode); nothing when no compositor answers.
     static std::optional<WaylandCompositor> askCompositor();
+
+    // Whether Qt finds its Wayland module (a package of its own) where it looks for its
+    // platforms, before Qt starts.
+    static bool qtHasModule();
 };

@@ -38,26 +38,35 @@ private slots:
         QTest::addColumn<bool>("titleBars");
         QTest::addColumn<bool>("fraction");
         QTest::addColumn<bool>("qtFollowsFractions");
+        QTest::addColumn<bool>("qtHasWayland");
         QTest::addColumn<bool>("xNamed");
         QTest::addColumn<bool>("xAnswers");
         QTest::addColumn<QByteArray>("expected");
         // KWin, sway: the compositor's own title bar, XWayland kept for a missing Wayland module.
-        QTest::newRow("KWin") << true << false << true << true << true << QByteArray("wayland;xcb");
+        QTest::newRow("KWin") << true << false << true << true << true << true
+                              << QByteArray("wayland;xcb");
         QTest::newRow("KWin at 150 %, Qt 6.4")
-            << true << true << false << true << true << QByteArray("wayland;xcb");
+            << true << true << false << true << true << true << QByteArray("wayland;xcb");
         QTest::newRow("sway, no XWayland")
-            << true << false << true << false << false << QByteArray("wayland");
+            << true << false << true << true << false << false << QByteArray("wayland");
         // GNOME: the shell's own title bar on XWayland, where the window is as sharp there.
         QTest::newRow("GNOME at 100 or 200 %")
-            << false << false << true << true << true << QByteArray("xcb");
+            << false << false << true << true << true << true << QByteArray("xcb");
         QTest::newRow("GNOME at 150 %, Qt 6.8")
-            << false << true << true << true << true << QByteArray("wayland;xcb");
+            << false << true << true << true << true << true << QByteArray("wayland;xcb");
         QTest::newRow("GNOME at 150 %, Qt 6.4")
-            << false << true << false << true << true << QByteArray("xcb");
+            << false << true << false << true << true << true << QByteArray("xcb");
         QTest::newRow("GNOME, XWayland refusing")
-            << false << false << true << true << false << QByteArray("wayland;xcb");
+            << false << false << true << true << true << false << QByteArray("wayland;xcb");
         QTest::newRow("weston, no XWayland")
-            << false << false << true << false << false << QByteArray("wayland");
+            << false << false << true << true << false << false << QByteArray("wayland");
+        // Without Qt's Wayland module: XWayland, with no word of Qt's about the missing module.
+        QTest::newRow("KWin, no Wayland module")
+            << true << false << true << false << true << true << QByteArray("xcb");
+        QTest::newRow("GNOME at 150 %, Qt 6.8, no Wayland module")
+            << false << true << true << false << true << true << QByteArray("xcb");
+        QTest::newRow("sway, no Wayland module, no XWayland")
+            << true << false << true << false << false << false << QByteArray("wayland");
     }
 
     void waylandSessionPlatform()
@@ -65,11 +74,12 @@ private slots:
         QFETCH(bool, titleBars);
         QFETCH(bool, fraction);
         QFETCH(bool, qtFollowsFractions);
+        QFETCH(bool, qtHasWayland);
         QFETCH(bool, xNamed);
         QFETCH(bool, xAnswers);
         QFETCH(QByteArray, expected);
-        QCOMPARE(::waylandSessionPlatform({titleBars, fraction}, qtFollowsFractions, xNamed,
-                                          [xAnswers] { return xAnswers; }),
+        QCOMPARE(::waylandSessionPlatform({titleBars, fraction}, qtFollowsFractions, qtHasWayland,
+                                          xNamed, [xAnswers] { return xAnswers; }),
                  expected);
     }
 };

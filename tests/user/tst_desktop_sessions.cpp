@@ -7,6 +7,7 @@
 // gnome-shell-SCALE, the real GNOME Shell at that scale (gnome-shell-125).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients;
 // GNOME Shell runs headless, and takes its input from its own virtual devices.
+#include "support/files.h"
 #include "support/ink.h"
 #include "support/savedjournal.h"
 #include "support/session.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <fcntl.h>
 #include <map>
 #include <sched.h>
 #include <sys/mount.h>
@@ -41,12 +43,10 @@ SessionKind sessionKind()
     const double scale = scaled ? percent / 100.0 : 1.0;
     if (name.startsWith(u"gnome-shell"_s))
         return {DesktopKind::GnomeShell, true, scale};
-    const QHash<QString, DesktopKind> desktops{{u"gnome"_s, DesktopKind::Gnome},
-                                               {u"kde"_s, DesktopKind::Kde},
-                                               {u"xfce"_s, DesktopKind::Xfce},
-                                               {u"mate"_s, DesktopKind::Mate},
-                                               {u"cinnamon"_s, DesktopKind::Cinnamon},
-                                               {u"weston"_s, DesktopKind::Weston}};
+    const QHash<QString, DesktopKind> desktops{
+        {u"gnome"_s, DesktopKind::Gnome},       {u"kde"_s, DesktopKind::Kde},
+        {u"xfce"_s, DesktopKind::Xfce},         {u"mate"_s, DesktopKind::Mate},
+        {u"cinnamon"_s, DesktopKind::Cinnamon}, {u"weston"_s, DesktopKind::Weston}};
     return {desktops.value(name.section(u'-', 0, 0)), name.contains(u"wayland"_s), scale};
 }
 
@@ -211,8 +211,8 @@ class TestDesktopSessions : public QObject
     // machine a window manager now and then lets a key or a double-click pass without a word:
     // KWin 6's key as if it came before it grabbed it, xfwm4's and KWin's double-click as two
     // clicks too far apart. A user then does it again.
-    std::function<void(const QRect &)> againUnlessItChanges(
-        const std::function<void(const QRect &)> &act)
+    std::function<void(const QRect &)>
+    againUnlessItChanges(const std::function<void(const QRect &)> &act)
     {
         return [this, act](const QRect &area) {
             for (int attempt = 0; attempt < 2; ++attempt) {
@@ -307,8 +307,8 @@ private slots:
     // screen's own pixels (with Qt 6.8, which follows fractions).
     void opens_onTheWindowSystemItsDesktopCallsFor()
     {
-        const bool sharperOnWayland = kind.scale != std::round(kind.scale) &&
-                                      QLibraryInfo::version() >= QVersionNumber(6, 8);
+        const bool sharperOnWayland =
+            kind.scale != std::round(kind.scale) && QLibraryInfo::version() >= QVersionNumber(6, 8);
         QCOMPARE(session->programIsAnXClient(),
                  !kind.wayland || (kind.gnome() && !sharperOnWayland));
     }
@@ -443,8 +443,12 @@ private slots:
         }
         const QByteArray hidden = QFile::encodeName(platforms);
         const QByteArray others = QFile::encodeName(withoutWayland.path());
-        const auto hideWaylandModule = [hidden, others] {
-            if (::unshare(CLONE_NEWNS) != 0 ||
+        // What the program says goes to a file of the test's.
+        const QTemporaryDir output;
+        const QByteArray said = QFile::encodeName(output.filePath(u"said"_s));
+        const auto hideWaylandModule = [hidden, others, said] {
+            const int output = ::open(said.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (output < 0 || ::dup2(output, STDERR_FILENO) < 0 || ::unshare(CLONE_NEWNS) != 0 ||
                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 ::mount(others.constData(), hidden.constData(), nullptr, MS_BIND, nullptr) != 0)
                 ::_exit(125);
@@ -457,6 +461,9 @@ private slots:
             startWaitMs);
         QVERIFY2(second->state() == QProcess::Running, "the program ended");
         QVERIFY2(session->programIsAnXClient(), "no window on XWayland");
+        // Nothing asked Qt for the module it does not have.
+        const QByteArray saidText = contentOf(QFile::decodeName(said)).value_or(QByteArray());
+        QVERIFY2(!saidText.contains("wayland"), saidText.constData());
     }
 
     // Where the session's X server refuses the program (here none answers where DISPLAY points),
