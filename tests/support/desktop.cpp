@@ -76,10 +76,15 @@ bool Desktop::startServer(QSize screenSize)
     m_server.setStandardErrorFile(QProcess::nullDevice());
     for (QProcess *process : {&m_server, &m_sessionBus, &m_globalShortcuts, &m_windowManager})
         endWithTest(*process);
-    // -displayfd picks a free display and prints its number once the server accepts clients.
+    if (m_displayLock.number() < 0) {
+        m_failure = u"aucun numéro d'écran n'est libre pour Xvfb"_s;
+        return false;
+    }
+    // On the display kept for it; -displayfd prints the number once the server accepts clients.
     const QString screen = u"%1x%2x24"_s.arg(screenSize.width()).arg(screenSize.height());
-    m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, screen, u"-dpi"_s,
-                               u"96"_s, u"-nolisten"_s, u"tcp"_s});
+    m_server.start(u"Xvfb"_s,
+                   {u":"_s + QString::number(m_displayLock.number()), u"-displayfd"_s, u"1"_s,
+                    u"-screen"_s, u"0"_s, screen, u"-dpi"_s, u"96"_s, u"-nolisten"_s, u"tcp"_s});
     if (!m_server.waitForStarted(startWaitMs)) {
         m_failure = u"Xvfb ne démarre pas : "_s + m_server.errorString();
         return false;

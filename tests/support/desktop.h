@@ -3,6 +3,7 @@
 // XDisplay.
 #pragma once
 
+#include "displaylock.h"
 #include "xdisplay.h"
 
 #include <QTemporaryDir>
@@ -41,11 +42,14 @@ public:
                                     const QProcessEnvironment &extra = {},
                                     const QStringList &arguments = {},
                                     const std::function<void()> &inChild = {});
+
 private:
     bool startServer(QSize screenSize);
     bool startSessionBus();
     bool startWindowManager(WindowManager windowManager);
 
+    // Kept until the server has ended: declared before it, destroyed after it.
+    DisplayLock m_displayLock;
     QProcess m_server;
     QProcess m_sessionBus;
     QProcess m_globalShortcuts;
