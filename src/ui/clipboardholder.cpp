@@ -19,9 +19,8 @@ constexpr int holderStartMs = 800;
 
 // The holder's process id, or 0 when it could not be started. It reads the text from a file: a
 // pipe could fill up and stall.
-pid_t startHolder(const QByteArray &text)
+pid_t startHolder(const ClipboardHolderCommand &holder, const QByteArray &text)
 {
-    const ClipboardHolderCommand holder = windowSystem().clipboardHolder();
     const QString path =
         holder.program.isEmpty() ? QString() : QStandardPaths::findExecutable(holder.program);
     if (path.isEmpty())
@@ -48,7 +47,9 @@ void handClipboardToHolder()
         clipboard->clear(QClipboard::Selection);
     if (!clipboard->ownsClipboard())
         return;
-    const pid_t holder = startHolder(clipboard->text().toUtf8());
+    const QList<ClipboardHolderCommand> holders = windowSystem().clipboardHolders();
+    const QByteArray text = clipboard->text().toUtf8();
+    const pid_t holder = holders.isEmpty() ? 0 : startHolder(holders.first(), text);
     // Without a holder the text goes with the program rather than keep it waiting for a manager,
     // which has most likely taken its own copy when the text was copied.
     if (holder == 0) {
@@ -66,4 +67,6 @@ void handClipboardToHolder()
     }
     if (clipboard->ownsClipboard() && windowSystem().clipboardManagerRuns())
         clipboard->clear();
+    for (const ClipboardHolderCommand &beside : holders.mid(1))
+        startHolder(beside, text);
 }

@@ -13,6 +13,9 @@ struct WaylandCompositor
     // Shows an output at a fractional scale that a client can draw at (125 %, 150 %): see
     // scaledByDrawableFraction().
     bool scalesByFraction = false;
+    // Offers a data-control manager (KWin, sway): a program serves the clipboard there without a
+    // window of its own.
+    bool controlsClipboards = false;
 };
 
 // Whether an output `modeWidth` device pixels wide and `logicalWidth` of the compositor's logical

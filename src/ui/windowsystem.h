@@ -34,7 +34,9 @@ public:
     // Labels the task bar's entry of `window`, whose native window exists, with `name`.
     virtual void labelTaskBarEntry(QWidget *window, const QString &name) const;
 
-    virtual ClipboardHolderCommand clipboardHolder() const { return {}; }
+    // The holders of the clipboard's text once the program has ended: the first, whose taking
+    // the clipboard the program waits for, then any others it starts beside it.
+    virtual QList<ClipboardHolderCommand> clipboardHolders() const { return {}; }
 
     // Whether a clipboard manager runs, which Qt would wait for at exit.
     virtual bool clipboardManagerRuns() const { return false; }

@@ -37,6 +37,7 @@ struct Output
 struct Globals
 {
     bool decorations = false;
+    bool dataControl = false;
     zxdg_output_manager_v1 *outputManager = nullptr;
     std::list<Output> outputs; // where the listeners find them, so never moved
 };
@@ -73,6 +74,9 @@ void noteGlobal(void *data, wl_registry *registry, std::uint32_t name, const cha
     auto *globals = static_cast<Globals *>(data);
     if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
         globals->decorations = true;
+    } else if (std::strcmp(interface, "zwlr_data_control_manager_v1") == 0 ||
+               std::strcmp(interface, "ext_data_control_manager_v1") == 0) {
+        globals->dataControl = true;
     } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
         globals->outputManager = static_cast<zxdg_output_manager_v1 *>(
             wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, 1));
@@ -87,9 +91,14 @@ void noteGlobal(void *data, wl_registry *registry, std::uint32_t name, const cha
 const wl_registry_listener registryListener{noteGlobal, ignore};
 } // namespace
 
-ClipboardHolderCommand WaylandWindowSystem::clipboardHolder() const
+ClipboardHolderCommand waylandClipboardHolder()
 {
     return {QStringLiteral("wl-copy"), {"wl-copy", "--type", "text/plain;charset=utf-8"}};
+}
+
+QList<ClipboardHolderCommand> WaylandWindowSystem::clipboardHolders() const
+{
+    return {waylandClipboardHolder()};
 }
 
 std::optional<WaylandCompositor> WaylandWindowSystem::askCompositor()
@@ -123,7 +132,7 @@ std::optional<WaylandCompositor> WaylandWindowSystem::askCompositor()
     wl_display_disconnect(display);
     if (!answered)
         return std::nullopt;
-    return WaylandCompositor{globals.decorations, scalesByFraction};
+    return WaylandCompositor{globals.decorations, scalesByFraction, globals.dataControl};
 }
 
 bool WaylandWindowSystem::qtHasModule()

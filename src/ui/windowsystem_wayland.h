@@ -6,10 +6,13 @@
 
 #include <optional>
 
+// wl-copy, the clipboard's holder on Wayland.
+ClipboardHolderCommand waylandClipboardHolder();
+
 class WaylandWindowSystem : public WindowSystem
 {
 public:
-    ClipboardHolderCommand clipboardHolder() const override;
+    QList<ClipboardHolderCommand> clipboardHolders() const override;
 
     // Qt's Wayland client (6.4 to 6.8 at least) can hang for good as it stops its event threads:
     // a read the main thread prepared for one of them, just before, is never cancelled, and the

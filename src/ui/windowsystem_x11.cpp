@@ -1,5 +1,7 @@
 #include "windowsystem_x11.h"
 
+#include "windowsystem_wayland.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -37,9 +39,19 @@ void X11WindowSystem::labelTaskBarEntry(QWidget *window, const QString &name) co
                         latin1.constData());
 }
 
-ClipboardHolderCommand X11WindowSystem::clipboardHolder() const
+QList<ClipboardHolderCommand> X11WindowSystem::clipboardHolders() const
 {
-    return {QStringLiteral("xclip"), {"xclip", "-selection", "clipboard", "-in"}};
+    QList<ClipboardHolderCommand> holders{
+        {QStringLiteral("xclip"), {"xclip", "-selection", "clipboard", "-in"}}};
+    // A Wayland session's own programs read an X window's clipboard through the compositor's
+    // bridge, which may lose it with the program (KWin 5.27): a Wayland holder serves them too,
+    // where the compositor lets it do so without a window (mutter bridges the X holder's well).
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        const std::optional<WaylandCompositor> compositor = WaylandWindowSystem::askCompositor();
+        if (compositor && compositor->controlsClipboards)
+            holders.append(waylandClipboardHolder());
+    }
+    return holders;
 }
 
 // At exit, Qt hands what this program owns to a clipboard manager and waits up to 5 s for it to

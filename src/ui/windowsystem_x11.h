@@ -8,7 +8,7 @@ class X11WindowSystem : public WindowSystem
 public:
     void requestSize(QWidget *window, QSize size) const override;
     void labelTaskBarEntry(QWidget *window, const QString &name) const override;
-    ClipboardHolderCommand clipboardHolder() const override;
+    QList<ClipboardHolderCommand> clipboardHolders() const override;
     bool clipboardManagerRuns() const override;
 
     // Whether the X server that DISPLAY names takes this program's connection, before Qt starts.

@@ -464,6 +464,23 @@ private slots:
         // Nothing asked Qt for the module it does not have.
         const QByteArray saidText = contentOf(QFile::decodeName(said)).value_or(QByteArray());
         QVERIFY2(!saidText.contains("wayland"), saidText.constData());
+
+        // After Quitter, the insult pastes in the session's Wayland programs too.
+        const QRect area = session->waitForClientArea([](const QRect &shown) {
+            return !shown.isEmpty();
+        });
+        focusWindow(area);
+        session->keys({u"alt+g"_s, u"alt+c"_s});
+        QVERIFY(waitForJournalLines(elsewhere.filePath(u"Insultes.txt"_s),
+                                    bannerLines + entryLines));
+        QByteArray copied;
+        waitUntil([&] { return (copied = session->clipboard()).contains("\r\n\r\n"); },
+                  reactionWaitMs);
+        QVERIFY2(copied.contains("\r\n\r\n"), copied);
+        focusWindow(area);
+        session->keys({u"alt+q"_s});
+        QVERIFY2(second->waitForFinished(endWaitMs), "the program did not end");
+        QCOMPARE(session->clipboard(), copied);
     }
 
     // Where the session's X server refuses the program (here none answers where DISPLAY points),
