@@ -4,6 +4,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int restBeforeTipMs = 500;
 constexpr int tipShownMs = 2500;
@@ -27,10 +29,14 @@ bool ButtonTips::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+TooltipDelayStyle::TooltipDelayStyle() : QProxyStyle(u"Fusion"_s) {}
+
 int TooltipDelayStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                                  QStyleHintReturn *returnData) const
 {
     if (hint == SH_ToolTip_WakeUpDelay)
         return restBeforeTipMs;
+    if (hint == SH_UnderlineShortcut)
+        return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }

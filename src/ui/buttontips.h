@@ -20,12 +20,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-// The half-second rest before a tooltip is the style's to say, for the whole application.
+// The half-second rest before a tooltip is the style's to say, for the whole application. Over
+// Qt's Fusion whatever style the desktop's Qt integration asks for (Breeze, on Plasma 6): the
+// desktop gives the colours, the window keeps its designed shapes, the buttons' and the bevel's,
+// the text box's sunken border, and the mnemonics underlined.
 class TooltipDelayStyle : public QProxyStyle
 {
     Q_OBJECT
 
 public:
+    TooltipDelayStyle();
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override;
 };

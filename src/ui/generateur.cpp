@@ -5,6 +5,7 @@
 #include "errorbox.h"
 #include "fonts.h"
 #include "maker.h"
+#include "schemecolours.h"
 #include "windowdesign.h"
 #include "windowframe.h"
 #include "windowsystem.h"
@@ -67,20 +68,16 @@ void fitToText(QLabel *label)
     label->resize(qCeil(metrics.horizontalAdvance(label->text())), qCeil(metrics.height()));
 }
 
-// The desktop's colours, every role of them set, so that none comes from the black window.
-QPalette desktopColours()
+// `colours` with every role of them set, so that none comes from the black window.
+QPalette settingEveryRole(QPalette colours)
 {
-    QPalette colours = QGuiApplication::palette();
     colours.setResolveMask(~QPalette::ResolveMask(0));
     return colours;
 }
 
-// Light text on the black window: the labels inherit its background.
-QPalette labelColours(const QPalette &inherited)
+QPalette desktopColours()
 {
-    QPalette colours = inherited;
-    colours.setColor(QPalette::WindowText, QPalette().color(QPalette::Base));
-    return colours;
+    return settingEveryRole(QGuiApplication::palette());
 }
 
 // The selection shows only while the box has the focus.
@@ -99,6 +96,7 @@ TForm1::TForm1(const std::function<QDateTime()> &clock) : m_clock(clock)
 {
     setUpLook();
     setUpKeysAndTabOrder(createControls());
+    followDesktopColours();
     connectHandlers();
     setUpFrame();
     // As for any other handler, an error here goes to the error box and the window still opens.
@@ -160,7 +158,30 @@ bool TForm1::event(QEvent *event)
     if (event->type() == QEvent::DevicePixelRatioChange)
         setTaglineFont(lookOfItsScreen());
 #endif
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The desktop's scheme changed (its settings, a switch at night): the window's own palette
+    // has followed it; the controls, whose palettes are set whole, follow it here, once they
+    // exist (the black window's own palette is set before them).
+    if (event->type() == QEvent::PaletteChange && Memo1)
+        followDesktopColours();
+    return handled;
+}
+
+// Every control in the desktop's colours, the taglines and the bevel light on the black window.
+void TForm1::followDesktopColours()
+{
+    const QPalette scheme = QGuiApplication::palette();
+    QPalette onBlack = palette();
+    onBlack.setColor(QPalette::WindowText, lightOnBlack(scheme));
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setPalette(onBlack);
+    QPalette red = onBlack;
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    lblTitre->setPalette(red);
+    Bevel1->setPalette(settingEveryRole(bevelColours(scheme)));
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setPalette(desktopColours());
+    Memo1->setPalette(textBoxColours());
 }
 
 auto TForm1::keptControls()
@@ -214,9 +235,6 @@ TForm1::CreatedControls TForm1::createControls()
         created.inTabOrder.append(control);
 
     // What is particular to one control.
-    QPalette red = lblTitre->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    lblTitre->setPalette(red);
     // Painted over whatever lies beneath it, with the window's black.
     Label9->setAutoFillBackground(true);
     Memo1->setAccessibleName(u"Insulte"_s);
@@ -233,7 +251,6 @@ QWidget *TForm1::createControl(const ControlDesign &design)
     case ControlKind::Label: {
         auto *label = new QLabel(design.text, this);
         label->setTextFormat(Qt::PlainText);
-        label->setPalette(labelColours(label->palette()));
         if (design.font != FontRole::Tagline)
             label->setFont(fontFor(design.font));
         label->move(scaled(design.geometry.topLeft()));
@@ -244,13 +261,11 @@ QWidget *TForm1::createControl(const ControlDesign &design)
     case ControlKind::Bevel: {
         auto *bevel = new QFrame(this);
         bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bevel->setPalette(desktopColours());
         control = bevel;
         break;
     }
     case ControlKind::PushButton:
         control = new QPushButton(design.text, this);
-        control->setPalette(desktopColours());
         break;
     case ControlKind::TextBox: {
         auto *box = new QPlainTextEdit(this);
@@ -258,7 +273,6 @@ QWidget *TForm1::createControl(const ControlDesign &design)
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);
-        box->setPalette(textBoxColours());
         control = box;
         break;
     }

@@ -59,6 +59,7 @@ private:
     void setUpLook();
     CreatedControls createControls();
     void setUpKeysAndTabOrder(const CreatedControls &controls);
+    void followDesktopColours();
     void connectHandlers();
     void setUpFrame();
 

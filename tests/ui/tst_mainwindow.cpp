@@ -4,6 +4,7 @@
 
 #include "generator/composition.h"
 #include "ui/generateur.h"
+#include "ui/schemecolours.h"
 #include "ui/windowdesign.h"
 
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -166,6 +169,79 @@ private slots:
         QCOMPARE(QFontInfo(title->font()).family(), QFontInfo(QFont(u"Comic Sans MS"_s)).family());
         QCOMPARE(memo()->font().pixelSize(), 15);
         QCOMPARE(QFontInfo(button(u"btnGo"_s)->font()).family(), u"MS Sans Serif"_s);
+    }
+
+    // Whatever the desktop's colour scheme, as it changes while the window shows, the taglines
+    // and the address are drawn light on the black window (4.5 to 1 at least), the bevel's edges
+    // stand out against it (3 to 1), and every control takes the scheme's own colours.
+    void colourScheme_keepsTheTaglinesReadable_andTheControlsInIt_data()
+    {
+        QTest::addColumn<QPalette>("scheme");
+        // Breeze Dark's, Adwaita-dark's and GTK's high-contrast colours, as Qt's KDE and GTK
+        // integrations hand them over: window, window text, base, text, button, button text.
+        const auto scheme = [](QRgb window, QRgb windowText, QRgb base, QRgb text, QRgb button,
+                               QRgb buttonText) {
+            QPalette colours{QColor(button), QColor(window)};
+            colours.setColor(QPalette::WindowText, QColor(windowText));
+            colours.setColor(QPalette::Base, QColor(base));
+            colours.setColor(QPalette::Text, QColor(text));
+            colours.setColor(QPalette::ButtonText, QColor(buttonText));
+            return colours;
+        };
+        QTest::newRow("default") << QApplication::palette();
+        QTest::newRow("Breeze Dark")
+            << scheme(0x202326, 0xfcfcfc, 0x141618, 0xfcfcfc, 0x292c30, 0xfcfcfc);
+        QTest::newRow("Adwaita-dark")
+            << scheme(0x353535, 0xeeeeec, 0x2d2d2d, 0xffffff, 0x353535, 0xeeeeec);
+        QTest::newRow("HighContrast")
+            << scheme(0xffffff, 0x000000, 0xffffff, 0x000000, 0xffffff, 0x000000);
+        QTest::newRow("HighContrastInverse")
+            << scheme(0x000000, 0xffffff, 0x000000, 0xffffff, 0x000000, 0xffffff);
+    }
+
+    void colourScheme_keepsTheTaglinesReadable_andTheControlsInIt()
+    {
+        QFETCH(QPalette, scheme);
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        QApplication::setPalette(scheme);
+
+        const auto lightest = [](QWidget *widget) {
+            const QImage drawn = widget->grab().toImage();
+            double most = 1;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x)
+                    most = std::max(most, contrastOnBlack(drawn.pixelColor(x, y)));
+            }
+            return most;
+        };
+        // The window that showed, and one made anew in the scheme.
+        for (const bool anew : {false, true}) {
+            if (anew)
+                init();
+            for (const QString &name : {u"Label1"_s, u"Label8"_s, u"Label9"_s})
+                QVERIFY2(lightest(controlOf(*form, name)) >= 4.5, qPrintable(name));
+        }
+        const QPalette bevel = controlOf(*form, u"Bevel1"_s)->palette();
+        QVERIFY(contrastOnBlack(bevel.color(QPalette::Light)) >= 3);
+        QVERIFY(contrastOnBlack(bevel.color(QPalette::Dark)) >= 3);
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
+        for (const QPalette::ColorRole role : {QPalette::Button, QPalette::ButtonText}) {
+            QCOMPARE(button(u"btnCopier"_s)->palette().color(QPalette::Active, role),
+                     scheme.color(QPalette::Active, role));
+        }
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+            QCOMPARE(memo()->palette().color(role), scheme.color(role));
+    }
+
+    // The desktop gives the colours; the shapes stay the design's, over Fusion, whatever style
+    // the desktop's Qt integration asks for.
+    void style_isFusion_withTheMnemonicsUnderlined()
+    {
+        const auto *style = qobject_cast<const QProxyStyle *>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name(), u"fusion"_s);
+        QVERIFY(style->styleHint(QStyle::SH_UnderlineShortcut, nullptr, button(u"btnCopier"_s)));
     }
 
     void start_focusOnGenerate_emptyBox_copyDisabled()
