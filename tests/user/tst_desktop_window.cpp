@@ -1,5 +1,7 @@
 // The real program on a real X desktop, driven by keyboard and mouse as a user would.
 #include "support/desktoptest.h"
+#include "support/savedjournal.h"
+#include "ui/schemecolours.h"
 
 #include <QDir>
 #include <QImage>
@@ -161,6 +163,57 @@ private slots:
         program->clickInMemo();
         desktop->keys(window, {u"End"_s, u"ISO_Level3_Shift+e"_s, u"dead_circumflex"_s, u"e"_s});
         QCOMPARE(QString::fromUtf8(program->memoText()), u"abc€ê"_s);
+    }
+
+    // With Qt's GTK integration, as on GNOME, Xfce, MATE and Cinnamon, the user's GTK theme gives
+    // the colours. Light, dark or high contrast, the taglines and the bevel stay light on the
+    // black window, the window keeps its size, and a save still works.
+    void gtkThemes_keepTheWindowReadable_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const QString &theme :
+             {u"Adwaita"_s, u"Adwaita:dark"_s, u"HighContrast"_s, u"HighContrastInverse"_s})
+            QTest::newRow(qPrintable(theme)) << theme;
+    }
+
+    void gtkThemes_keepTheWindowReadable()
+    {
+        QFETCH(QString, theme);
+        QProcessEnvironment desktopTheme;
+        desktopTheme.insert(u"QT_QPA_PLATFORMTHEME"_s, u"gtk3"_s);
+        desktopTheme.insert(u"GTK_THEME"_s, theme);
+        startProgram({.environment = desktopTheme});
+        QCOMPARE(desktop->clientSize(window), QSize(506, 376));
+        const QString shots = QDir::current().absoluteFilePath(u"screenshots"_s);
+        QDir().mkpath(shots);
+        const QString shot = shots + u"/gtk-%1.png"_s.arg(QString(theme).replace(u':', u'-'));
+        QImage drawn;
+        const auto mostContrast = [&](const QRect &area) {
+            double most = 1;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    most = std::max(most, contrastOnBlack(drawn.pixelColor(x, y)));
+            }
+            return most;
+        };
+        // Label1's and Label8's text, and the bevel's sunken and lit edges, once drawn in
+        // whatever colour.
+        const QRect label1(24, 56, 144, 13);
+        waitUntil(
+            [&] {
+                desktop->screenshot(window, shot);
+                drawn = QImage(shot).convertToFormat(QImage::Format_RGB32);
+                return !drawn.isNull() && mostContrast(label1) > 1;
+            },
+            reactionWaitMs);
+        QVERIFY2(mostContrast(label1) >= 4.5, "a tagline is hard to read");
+        QVERIFY2(mostContrast({192, 24, 94, 13}) >= 4.5, "the address is hard to read");
+        QVERIFY2(mostContrast({16, 100, 1, 20}) >= 3, "the bevel's sunken edge is lost");
+        QVERIFY2(mostContrast({488, 100, 1, 20}) >= 3, "the bevel's lit edge is lost");
+
+        desktop->keys(window, {u"alt+g"_s, u"alt+c"_s});
+        QVERIFY(
+            waitForJournalLines(program->filePath(u"Insultes.txt"_s), bannerLines + entryLines));
     }
 
     void screenAt144Dpi_scalesTheWholeWindow()
