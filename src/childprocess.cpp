@@ -72,13 +72,23 @@ pid_t startChild(const QByteArray &program, const QList<QByteArray> &arguments,
     settings.standardStream(STDIN_FILENO, setup.standardInput, O_RDONLY);
     settings.standardStream(STDOUT_FILENO, -1, O_WRONLY);
     settings.standardStream(STDERR_FILENO, setup.standardError, O_WRONLY);
+    // The child gets the signals as any program expects them: none blocked, none ignored (this
+    // program ignores SIGXFSZ, for its journal's sake; a browser it starts must not).
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&settings.attributes, &none);
+    posix_spawnattr_setsigdefault(&settings.attributes, &all);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
     if (setup.detached) {
         // Nothing of this program's stays open in it: not the journal, not the display's
         // connection, not the folder the program was started in.
         posix_spawn_file_actions_addclosefrom_np(&settings.actions, STDERR_FILENO + 1);
         posix_spawn_file_actions_addchdir_np(&settings.actions, "/");
-        posix_spawnattr_setflags(&settings.attributes, POSIX_SPAWN_SETSID);
+        flags |= POSIX_SPAWN_SETSID;
     }
+    posix_spawnattr_setflags(&settings.attributes, flags);
 
     QList<char *> argv;
     for (const QByteArray &argument : arguments)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,6 +132,50 @@ private slots:
             said = QString::fromUtf8(failure.what());
         }
         QCOMPARE(said, QString::fromLocal8Bit(std::strerror(error)));
+    }
+
+    // What this program does with its signals stays its own: a child, detached or not, starts
+    // with none ignored and none blocked, and a detached one in a session of its own.
+    void child_startsWithTheSignalsAsEveryProgram_data()
+    {
+        QTest::addColumn<bool>("detached");
+        QTest::newRow("watched") << false;
+        QTest::newRow("detached") << true;
+    }
+
+    void child_startsWithTheSignalsAsEveryProgram()
+    {
+        QFETCH(bool, detached);
+        std::signal(SIGXFSZ, SIG_IGN);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+        const auto restore = qScopeGuard([&] {
+            ::sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
+            std::signal(SIGXFSZ, SIG_DFL);
+        });
+        const int output = memoryFile("test-output");
+        const pid_t pid = startShell("grep -E '^Sig(Blk|Ign)' /proc/self/status >&2; "
+                                     "set -- $(cat /proc/self/stat); echo Sid: $6 >&2",
+                                     {.standardError = output, .detached = detached});
+        QCOMPARE(::waitpid(pid, nullptr, 0), pid);
+        const QByteArray said = '\n' + contentOf(output);
+        ::close(output);
+        // What the child said of `field`, in hexadecimal for the signals' masks.
+        const auto value = [&](const QByteArray &field, int base) {
+            const qsizetype at = said.indexOf("\n" + field + ":");
+            return said
+                .mid(at + field.size() + 2, said.indexOf('\n', at + 1) - at - field.size() - 2)
+                .trimmed()
+                .toULongLong(nullptr, base);
+        };
+        // The standard signals, 1 to 31; the C library keeps the next two for itself.
+        constexpr quint64 standardSignals = 0x7fffffff;
+        QVERIFY2((value("SigBlk", 16) & standardSignals) == 0, said);
+        QVERIFY2((value("SigIgn", 16) & standardSignals) == 0, said);
+        const auto session = pid_t(value("Sid", 10));
+        QCOMPARE(session == ::getsid(0), !detached);
     }
 
     void memoryFile_holdsItsContent_forAChildToRead()
