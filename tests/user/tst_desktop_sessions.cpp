@@ -319,9 +319,16 @@ private slots:
     {
         if (kind.desktop != DesktopKind::GnomeShell)
             QSKIP("only GNOME Shell says which application it takes a window for");
+        // On a busy machine the shell may first make up an application for a window whose
+        // properties it has not read yet ("window:2"), and place it a moment later.
         std::optional<GnomeShell::App> app;
-        QVERIFY(
-            waitUntil([&] { return (app = session->programApp()).has_value(); }, reactionWaitMs));
+        waitUntil(
+            [&] {
+                app = session->programApp();
+                return app && app->id == desktopFileId() + u".desktop"_s;
+            },
+            reactionWaitMs);
+        QVERIFY(app.has_value());
         QCOMPARE(app->id, desktopFileId() + u".desktop"_s);
         QCOMPARE(app->name, desktopFileEntry(u"Name"_s));
     }
@@ -466,13 +473,12 @@ private slots:
         QVERIFY2(!saidText.contains("wayland"), saidText.constData());
 
         // After Quitter, the insult pastes in the session's Wayland programs too.
-        const QRect area = session->waitForClientArea([](const QRect &shown) {
-            return !shown.isEmpty();
-        });
+        const QRect area =
+            session->waitForClientArea([](const QRect &shown) { return !shown.isEmpty(); });
         focusWindow(area);
         session->keys({u"alt+g"_s, u"alt+c"_s});
-        QVERIFY(waitForJournalLines(elsewhere.filePath(u"Insultes.txt"_s),
-                                    bannerLines + entryLines));
+        QVERIFY(
+            waitForJournalLines(elsewhere.filePath(u"Insultes.txt"_s), bannerLines + entryLines));
         QByteArray copied;
         waitUntil([&] { return (copied = session->clipboard()).contains("\r\n\r\n"); },
                   reactionWaitMs);
