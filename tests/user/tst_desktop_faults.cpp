@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -287,6 +288,29 @@ private slots:
         desktop->keys(program.window(), {u"alt+q"_s});
         QVERIFY(program.endsWithStatusZero());
         verifyJournal(journal, 1);
+    }
+
+    // What Qt says once the window shows still reaches the terminal: an X server that dies
+    // under the window ends the program, and Qt says why.
+    void xServerDyingUnderTheWindow_endsTheProgram_andQtSaysWhy()
+    {
+        Desktop dying;
+        QVERIFY2(dying.failure().isEmpty(), qPrintable(dying.failure()));
+        QTemporaryDir output;
+        const QByteArray said = QFile::encodeName(output.filePath(u"said"_s));
+        RunningProgram program(dying, {.inChild = [said] {
+                                   const int fd =
+                                       ::open(said.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                                   if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+                                       ::_exit(125);
+                               }});
+        QVERIFY(!program.window().isEmpty());
+        const QString server = u"Xvfb "_s + dying.environment().value(u"DISPLAY"_s) + u" "_s;
+        QCOMPARE(QProcess::execute(u"pkill"_s, {u"-KILL"_s, u"-f"_s, server}), 0);
+        QVERIFY(program.process().waitForFinished(endWaitMs));
+        QCOMPARE(program.process().exitCode(), 1);
+        const QByteArray text = contentOf(QFile::decodeName(said)).value_or(QByteArray());
+        QVERIFY2(text.contains("X11"), text.constData());
     }
 
     void fifoInTheJournalsPlace_showsAnError_andTheProgramGoesOn()

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 class TestDesktopJournal : public DesktopTest
@@ -122,6 +124,9 @@ private slots:
             // Its own connection to the display, none of the program's; no file of its folder.
             QVERIFY2(open.filter(u"socket:"_s).size() == 1, qPrintable(open.join(u' ')));
             QVERIFY2(open.filter(program->filePath({})).isEmpty(), qPrintable(open.join(u' ')));
+            // A session of its own: a Ctrl+C in the terminal that started the program, or the
+            // end of that terminal, leaves it serving.
+            QCOMPARE_NE(::getsid(pid_t(holder)), ::getsid(0));
         }
 
         desktop->setClipboard("autre chose");

@@ -428,6 +428,8 @@ private slots:
                  "the program did not end");
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
+        // Pasted as often as the user likes.
+        QCOMPARE(session->clipboard(), copied);
         QCOMPARE(session->clipboard(), copied);
     }
 
