@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("the user's Wayland") << QByteArray() << QByteArray("wayland") << onWayland;
         QTest::newRow("the user's Wayland with Qt's decoration named")
             << QByteArray() << QByteArray("wayland:decoration=adwaita") << onWayland;
+        QTest::newRow("the user's Wayland, with EGL named")
+            << QByteArray() << QByteArray("wayland-egl") << onWayland;
         QTest::newRow("the user's X11") << QByteArray() << QByteArray("xcb") << Rounding::Floor;
         QTest::newRow("nothing chosen, nothing set")
             << QByteArray() << QByteArray() << Rounding::Floor;

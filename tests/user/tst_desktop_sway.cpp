@@ -107,9 +107,22 @@ private slots:
 
     void cleanupTestCase() { sway.reset(); }
 
+    // Qt left to choose, and the platform named as older guides name it for Wayland.
+    void copyThenQuit_theInsultStaysPasteable_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("Qt's choice") << QString();
+        QTest::newRow("QT_QPA_PLATFORM=wayland-egl") << u"wayland-egl"_s;
+    }
+
     void copyThenQuit_theInsultStaysPasteable()
     {
-        const std::unique_ptr<QProcess> algaradix = startProgram();
+        QFETCH(QString, platform);
+        QProcessEnvironment named;
+        if (!platform.isEmpty())
+            named.insert(u"QT_QPA_PLATFORM"_s, platform);
+        QFile::remove(QDir(workDir.path()).filePath(u"Insultes.txt"_s));
+        const std::unique_ptr<QProcess> algaradix = startProgram(named);
         QVERIFY2(algaradix, "the window never showed");
         // Known by its desktop file's name, the desktop shows the file's name and icon for it.
         QCOMPARE(windows(), QStringList{desktopFileId()});
