@@ -53,7 +53,8 @@ bool writeFile(const QString &path, QByteArrayView bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size();
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
 // A key as Clutter names it, from xdotool's name.
@@ -219,9 +220,12 @@ bool GnomeShell::startSettingsDaemon()
     m_settings.setStandardErrorFile(QProcess::nullDevice());
     m_settings.start(u"/usr/libexec/gsd-xsettings"_s, {});
     const XDisplay xWayland(m_clients);
-    if (!waitUntil([&] { return xWayland.run(u"xprop"_s, {u"-root"_s, u"RESOURCE_MANAGER"_s})
-                                    .contains("Xft.dpi"); },
-                   startWaitMs)) {
+    if (!waitUntil(
+            [&] {
+                return xWayland.run(u"xprop"_s, {u"-root"_s, u"RESOURCE_MANAGER"_s})
+                    .contains("Xft.dpi");
+            },
+            startWaitMs)) {
         m_failure = u"gsd-xsettings ne donne pas sa résolution à XWayland"_s;
         return false;
     }
@@ -295,7 +299,9 @@ std::optional<GnomeShell::Window> GnomeShell::windowOf(qint64 pid) const
                          "w.get_client_type() == imports.gi.Meta.WindowClientType.X11] : null"_s);
     if (window.size() != 5)
         return std::nullopt;
-    const auto device = [&](int index) { return qRound(window.at(index).toDouble() * m_stagePixel); };
+    const auto device = [&](int index) {
+        return qRound(window.at(index).toDouble() * m_stagePixel);
+    };
     return Window{{device(0), device(1), device(2), device(3)}, window.at(4).toBool()};
 }
 
@@ -311,8 +317,8 @@ std::optional<GnomeShell::App> GnomeShell::appOf(qint64 pid) const
 
 bool GnomeShell::hasFocus(qint64 pid) const
 {
-    return eval(u"global.display.focus_window?.get_pid() == %1"_s.arg(pid)).value_or(QJsonValue()) ==
-           QJsonValue(true);
+    return eval(u"global.display.focus_window?.get_pid() == %1"_s.arg(pid))
+               .value_or(QJsonValue()) == QJsonValue(true);
 }
 
 void GnomeShell::pointTo(QPoint at) const
@@ -351,8 +357,21 @@ QByteArray GnomeShell::clipboard() const
          "S.Clipboard.get_default().get_text(S.ClipboardType.CLIPBOARD,"
          "(clipboard, text) => { global.algaradixClipboard = text ?? ''; }); true"_s);
     QJsonValue text;
-    waitUntil([&] { return (text = eval(u"global.algaradixClipboard"_s).value_or(QJsonValue()))
-                               .isString(); },
-              reactionWaitMs);
+    waitUntil(
+        [&] {
+            return (text = eval(u"global.algaradixClipboard"_s).value_or(QJsonValue())).isString();
+        },
+        reactionWaitMs);
     return text.toString().toUtf8();
+}
+
+bool GnomeShell::chooseDarkStyle(bool dark) const
+{
+    const auto set = [&](const QString &key, const QString &value) {
+        return toolOutput(m_environment, u"gsettings"_s,
+                          {u"set"_s, u"org.gnome.desktop.interface"_s, key, value})
+            .has_value();
+    };
+    return set(u"gtk-theme"_s, dark ? u"Adwaita-dark"_s : u"Adwaita"_s) &&
+           set(u"color-scheme"_s, dark ? u"prefer-dark"_s : u"default"_s);
 }

@@ -64,6 +64,11 @@ public:
     // What a program of the session would paste.
     QByteArray clipboard() const;
 
+    // GNOME's Style page: dark or light, for GTK's programs and so for Qt's GTK integration,
+    // which reads GTK's theme (Adwaita-dark, the theme of older applications), and for those
+    // that ask the desktop's portal. False when the setting could not be made.
+    bool chooseDarkStyle(bool dark) const;
+
 private:
     bool startSystemBus();
     bool startShell(QSize monitor);

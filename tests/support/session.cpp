@@ -113,8 +113,8 @@ Session::Session(SessionKind kind)
     // unscaled, and its X clients are told the resolution to draw at instead.
     if (m_failure.isEmpty() && kind.gnome() && kind.scale != 1)
         m_session.run(u"xprop"_s,
-                        {u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
-                         u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t%1\n"_s.arg(qRound(96 * kind.scale))});
+                      {u"-root"_s, u"-f"_s, u"RESOURCE_MANAGER"_s, u"8s"_s, u"-set"_s,
+                       u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t%1\n"_s.arg(qRound(96 * kind.scale))});
 }
 
 QSize Session::outputSize() const
@@ -248,9 +248,13 @@ QByteArray Session::clipboard()
 {
     if (m_shell)
         return m_shell->clipboard();
-    return m_kind.wayland
-               ? m_session.run(u"wl-paste"_s, {u"--no-newline"_s})
-               : m_session.clipboard();
+    return m_kind.wayland ? m_session.run(u"wl-paste"_s, {u"--no-newline"_s})
+                          : m_session.clipboard();
+}
+
+bool Session::chooseDarkStyle(bool dark) const
+{
+    return m_shell && m_shell->chooseDarkStyle(dark);
 }
 
 void Session::keys(const QStringList &keys)

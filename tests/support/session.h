@@ -21,7 +21,10 @@ struct SessionKind
     bool wayland;
     double scale;
 
-    bool gnome() const { return desktop == DesktopKind::Gnome || desktop == DesktopKind::GnomeShell; }
+    bool gnome() const
+    {
+        return desktop == DesktopKind::Gnome || desktop == DesktopKind::GnomeShell;
+    }
 };
 
 class Session
@@ -72,6 +75,9 @@ public:
     // Wayland, across the compositor's bridge when the window is XWayland's.
     QByteArray clipboard();
     void keys(const QStringList &keys);
+    // The desktop's dark style chosen, or its light one, as its settings choose them; false
+    // where the test cannot choose it.
+    bool chooseDarkStyle(bool dark) const;
 
     // Seen from the window's own pixels: where its title bar takes a double-click, and where
     // the maximise button lies, if there is one.

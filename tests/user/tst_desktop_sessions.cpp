@@ -11,6 +11,7 @@
 #include "support/ink.h"
 #include "support/savedjournal.h"
 #include "support/session.h"
+#include "ui/schemecolours.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <fcntl.h>
+#include <list>
 #include <map>
 #include <sched.h>
 #include <sys/mount.h>
@@ -431,6 +433,54 @@ private slots:
         // Pasted as often as the user likes.
         QCOMPARE(session->clipboard(), copied);
         QCOMPARE(session->clipboard(), copied);
+    }
+
+    // The desktop's dark style chosen while the program runs, then its light one again: the
+    // window follows at once, its text box dark then light, the taglines and the bevel light on
+    // the black window either way. Qt 6.4's GTK integration reads GTK's theme only as it starts:
+    // there each style is seen in a program started once it is chosen. Last but two: the session
+    // may then follow such a program.
+    void darkStyle_chosenWhileTheProgramRuns_isFollowed_andStaysReadable()
+    {
+        if (!session->chooseDarkStyle(false))
+            QSKIP("the test chooses no style on this desktop");
+        const auto mostContrast = [](const QImage &screen, const QRect &area) {
+            double most = 1;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    most = std::max(most, contrastOnBlack(screen.pixelColor(x, y)));
+            }
+            return most;
+        };
+        constexpr bool followsLive = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
+        QTemporaryDir elsewhere;
+        std::list<std::unique_ptr<QProcess>> startedLater;
+        for (const bool dark : {true, false}) {
+            QVERIFY(session->chooseDarkStyle(dark));
+            if (!followsLive)
+                startedLater.push_back(session->startProgram(elsewhere.path()));
+            QRect area;
+            QImage screen;
+            const bool followed = waitUntil(
+                [&] {
+                    area = session->clientArea();
+                    screen = session->screen();
+                    const QPoint inTheBox = area.topLeft() + QPoint(250, 268) * kind.scale;
+                    return !area.isEmpty() && screen.rect().contains(inTheBox) &&
+                           (qGray(screen.pixel(inTheBox)) < 128) == dark;
+                },
+                reactionWaitMs);
+            QVERIFY2(followed, dark ? "the text box stayed light" : "the text box stayed dark");
+            screen.save(u"screenshots/%1-%2.png"_s.arg(
+                qEnvironmentVariable("ALGARADIX_TEST_SESSION"), dark ? u"dark"_s : u"light"_s));
+            const auto scaled = [&](const QRect &designed) {
+                return QRect(area.topLeft() + designed.topLeft() * kind.scale,
+                             designed.size() * kind.scale);
+            };
+            QVERIFY2(mostContrast(screen, scaled({24, 56, 144, 13})) >= 4.5, "a tagline fades");
+            QVERIFY2(mostContrast(screen, scaled({16, 100, 1, 20})) >= 3, "the bevel fades");
+            QVERIFY2(mostContrast(screen, scaled({488, 100, 1, 20})) >= 3, "the bevel fades");
+        }
     }
 
     // Qt's Wayland module is a package of its own, which a user may not have installed: the
