@@ -68,6 +68,8 @@ Desktop::~Desktop()
             process->kill();
         process->waitForFinished(5000);
     }
+    if (m_server.state() != QProcess::NotRunning)
+        m_displayLock.keepForGood();
 }
 
 bool Desktop::startServer(QSize screenSize)
@@ -194,6 +196,9 @@ QString Desktop::stateFor(qint64 pid) const
         if (line.contains(u"X11-unix/X"_s + display.mid(1) + u' '))
             listeners << line.simplified();
     }
+    // Its socket, which another server ending may have taken with it.
+    const QString socket = u"/tmp/.X11-unix/X"_s + display.mid(1);
+    listeners << (QFile::exists(socket) ? socket + u" there"_s : socket + u" gone"_s);
     return u"Xvfb %1 (pid %2) %3; the window manager %4; listening on it: %5; the program's "
            "windows: %6"_s.arg(display)
                .arg(m_server.processId())

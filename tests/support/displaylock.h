@@ -18,6 +18,9 @@ public:
     ~DisplayLock();
 
     int number() const { return m_number; }
+    // Keeps the number for good, for a server that may outlive the test: were another server
+    // given the number, this one's end would take that one's socket with it.
+    void keepForGood() { m_path.clear(); }
 
 private:
     int m_number = -1;

@@ -157,7 +157,8 @@ private slots:
         QProcessEnvironment twice;
         twice.insert(u"QT_SCALE_FACTOR"_s, u"2"_s);
         RunningProgram program(bare, {.environment = twice});
-        QVERIFY(!program.window().isEmpty());
+        QVERIFY2(!program.window().isEmpty(),
+                 qPrintable(bare.stateFor(program.process().processId())));
         const QSize whole(1012, 752);
         QCOMPARE(bare.clientSize(program.window()), whole);
         bare.run(u"xdotool"_s, {u"windowsize"_s, program.window(), u"1200"_s, u"900"_s});
