@@ -82,8 +82,7 @@ WaylandCommand waylandCompositor(const QString &folder, const XDisplay &xServer,
     QFile::copy(u"/usr/bin/kwin_wayland"_s, program);
     // KWin 5's --scale gives its output that scale; KWin 6's only scales its window on the X
     // server, and the output is scaled afterwards, as Plasma's settings do it.
-    const bool scalesByOption =
-        majorVersion(xServer.run(program, {u"--version"_s})) < 6;
+    const bool scalesByOption = majorVersion(xServer.run(program, {u"--version"_s})) < 6;
     const double startScale = scalesByOption ? scale : 1;
     QStringList arguments{u"--no-lockscreen"_s, u"--x11-display"_s,
                           xServer.environment().value(u"DISPLAY"_s), u"--socket"_s, socket,
@@ -95,6 +94,11 @@ WaylandCommand waylandCompositor(const QString &folder, const XDisplay &xServer,
     // With XWayland, as a Plasma session has it: the program could open there, and must not.
     arguments += {u"--xwayland"_s, u"sh -c \"%1\""_s.arg(sessionCommand)};
     return {program, arguments, !scalesByOption && scale != 1};
+}
+
+int plasmaVersion(const XDisplay &display)
+{
+    return majorVersion(display.run(u"kwin_x11"_s, {u"--version"_s}));
 }
 
 void prepareEnvironment(QProcessEnvironment &environment)
@@ -118,14 +122,16 @@ QString scaleOutput(const QProcessEnvironment &clients, double scale)
     // request pass: both are asked again.
     QString name;
     waitUntil([&] { return !(name = output()[u"name"_s].toString()).isEmpty(); }, startWaitMs);
-    const bool scaled = !name.isEmpty() && waitUntil(
-        [&] {
-            if (output()[u"scale"_s].toDouble() == scale)
-                return true;
-            toolOutput(doctor, u"kscreen-doctor"_s, {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
-            return false;
-        },
-        startWaitMs);
+    const bool scaled =
+        !name.isEmpty() && waitUntil(
+                               [&] {
+                                   if (output()[u"scale"_s].toDouble() == scale)
+                                       return true;
+                                   toolOutput(doctor, u"kscreen-doctor"_s,
+                                              {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
+                                   return false;
+                               },
+                               startWaitMs);
     return scaled ? QString()
                   : u"kscreen-doctor ne met pas l'écran de KWin à l'échelle %1"_s.arg(scale);
 }

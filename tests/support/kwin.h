@@ -33,6 +33,10 @@ struct WaylandCommand
 WaylandCommand waylandCompositor(const QString &folder, const XDisplay &xServer,
                                  const QString &socket, QSize outputSize, double scale,
                                  const QString &sessionCommand);
+// The major version of the Plasma whose KWin is installed: 5 or 6, as its login says it to its
+// programs (KDE_SESSION_VERSION).
+int plasmaVersion(const XDisplay &display);
+
 // What KWin needs in its own environment to print what the tests' scripts say.
 void prepareEnvironment(QProcessEnvironment &environment);
 

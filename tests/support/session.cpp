@@ -80,6 +80,35 @@ QRect blackArea(const QImage &screen)
     }
     return black;
 }
+// What the desktop's own login puts in its programs' environment, by which Qt takes up the
+// desktop's integration: its colours, and on Plasma 6 its style.
+QProcessEnvironment loginVariables(DesktopKind desktop, const XDisplay &display)
+{
+    QProcessEnvironment variables;
+    switch (desktop) {
+    case DesktopKind::Gnome:
+    case DesktopKind::GnomeShell:
+        variables.insert(u"XDG_CURRENT_DESKTOP"_s, u"GNOME"_s);
+        break;
+    case DesktopKind::Kde:
+        variables.insert(u"XDG_CURRENT_DESKTOP"_s, u"KDE"_s);
+        variables.insert(u"KDE_FULL_SESSION"_s, u"true"_s);
+        variables.insert(u"KDE_SESSION_VERSION"_s, QString::number(kwin::plasmaVersion(display)));
+        break;
+    case DesktopKind::Xfce:
+        variables.insert(u"XDG_CURRENT_DESKTOP"_s, u"XFCE"_s);
+        break;
+    case DesktopKind::Mate:
+        variables.insert(u"XDG_CURRENT_DESKTOP"_s, u"MATE"_s);
+        break;
+    case DesktopKind::Cinnamon:
+        variables.insert(u"XDG_CURRENT_DESKTOP"_s, u"X-Cinnamon"_s);
+        break;
+    case DesktopKind::Weston:
+        break;
+    }
+    return variables;
+}
 } // namespace
 
 Session::Session(SessionKind kind)
@@ -131,6 +160,7 @@ std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
     QProcessEnvironment environment = m_session.environment();
     environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.insert(loginVariables(m_kind.desktop, m_desktop));
     environment.insert(changed);
     auto program =
         startWithTest(environment, RunningProgram::builtBinary(), workingDirectory, {}, inChild);
