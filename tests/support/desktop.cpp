@@ -83,10 +83,13 @@ bool Desktop::startServer(QSize screenSize)
         return false;
     }
     // On the display kept for it; -displayfd prints the number once the server accepts clients.
+    // Never reset: an X server left by its last client starts anew, and drops a client whose
+    // connection it was setting up meanwhile, as when a test's tool leaves while the program
+    // starts on a server without a window manager.
     const QString screen = u"%1x%2x24"_s.arg(screenSize.width()).arg(screenSize.height());
-    m_server.start(u"Xvfb"_s,
-                   {u":"_s + QString::number(m_displayLock.number()), u"-displayfd"_s, u"1"_s,
-                    u"-screen"_s, u"0"_s, screen, u"-dpi"_s, u"96"_s, u"-nolisten"_s, u"tcp"_s});
+    m_server.start(u"Xvfb"_s, {u":"_s + QString::number(m_displayLock.number()), u"-displayfd"_s,
+                               u"1"_s, u"-noreset"_s, u"-screen"_s, u"0"_s, screen, u"-dpi"_s,
+                               u"96"_s, u"-nolisten"_s, u"tcp"_s});
     if (!m_server.waitForStarted(startWaitMs)) {
         m_failure = u"Xvfb ne démarre pas : "_s + m_server.errorString();
         return false;
