@@ -1,10 +1,10 @@
+#include "support/contrast.h"
 #include "support/patience.h"
 #include "support/widgettestmain.h"
 #include "support/windowcontrols.h"
 
 #include "generator/composition.h"
 #include "ui/generateur.h"
-#include "ui/schemecolours.h"
 #include "ui/windowdesign.h"
 
 #include <QDir>
@@ -208,12 +208,7 @@ private slots:
 
         const auto lightest = [](QWidget *widget) {
             const QImage drawn = widget->grab().toImage();
-            double most = 1;
-            for (int y = 0; y < drawn.height(); ++y) {
-                for (int x = 0; x < drawn.width(); ++x)
-                    most = std::max(most, contrastOnBlack(drawn.pixelColor(x, y)));
-            }
-            return most;
+            return mostContrastOnBlack(drawn, drawn.rect());
         };
         // The window that showed, and one made anew in the scheme.
         for (const bool anew : {false, true}) {

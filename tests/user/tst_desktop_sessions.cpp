@@ -7,11 +7,11 @@
 // gnome-shell-SCALE, the real GNOME Shell at that scale (gnome-shell-125).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients;
 // GNOME Shell runs headless, and takes its input from its own virtual devices.
+#include "support/contrast.h"
 #include "support/files.h"
 #include "support/ink.h"
 #include "support/savedjournal.h"
 #include "support/session.h"
-#include "ui/schemecolours.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -444,14 +444,6 @@ private slots:
     {
         if (!session->chooseDarkStyle(false))
             QSKIP("the test chooses no style on this desktop");
-        const auto mostContrast = [](const QImage &screen, const QRect &area) {
-            double most = 1;
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x)
-                    most = std::max(most, contrastOnBlack(screen.pixelColor(x, y)));
-            }
-            return most;
-        };
         constexpr bool followsLive = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
         QTemporaryDir elsewhere;
         std::list<std::unique_ptr<QProcess>> startedLater;
@@ -477,9 +469,11 @@ private slots:
                 return QRect(area.topLeft() + designed.topLeft() * kind.scale,
                              designed.size() * kind.scale);
             };
-            QVERIFY2(mostContrast(screen, scaled({24, 56, 144, 13})) >= 4.5, "a tagline fades");
-            QVERIFY2(mostContrast(screen, scaled({16, 100, 1, 20})) >= 3, "the bevel fades");
-            QVERIFY2(mostContrast(screen, scaled({488, 100, 1, 20})) >= 3, "the bevel fades");
+            QVERIFY2(mostContrastOnBlack(screen, scaled({24, 56, 144, 13})) >= 4.5,
+                     "a tagline fades");
+            QVERIFY2(mostContrastOnBlack(screen, scaled({16, 100, 1, 20})) >= 3, "the bevel fades");
+            QVERIFY2(mostContrastOnBlack(screen, scaled({488, 100, 1, 20})) >= 3,
+                     "the bevel fades");
         }
     }
 

@@ -1,7 +1,7 @@
 // The real program on a real X desktop, driven by keyboard and mouse as a user would.
+#include "support/contrast.h"
 #include "support/desktoptest.h"
 #include "support/savedjournal.h"
-#include "ui/schemecolours.h"
 
 #include <QDir>
 #include <QImage>
@@ -189,12 +189,7 @@ private slots:
         const QString shot = shots + u"/gtk-%1.png"_s.arg(QString(theme).replace(u':', u'-'));
         QImage drawn;
         const auto mostContrast = [&](const QRect &area) {
-            double most = 1;
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x)
-                    most = std::max(most, contrastOnBlack(drawn.pixelColor(x, y)));
-            }
-            return most;
+            return mostContrastOnBlack(drawn, area);
         };
         // Label1's and Label8's text, and the bevel's sunken and lit edges, once drawn in
         // whatever colour.
