@@ -19,6 +19,9 @@ bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
         button->click();
         return true;
     }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride &&
+        event->type() != QEvent::KeyRelease)
+        return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (event->type() == QEvent::KeyRelease) {
         if (!key->isAutoRepeat())
@@ -26,8 +29,6 @@ bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
         // Space pressed its button as it went down.
         return button && key->key() == Qt::Key_Space;
     }
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const bool alt =
         modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier);
