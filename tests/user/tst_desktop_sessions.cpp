@@ -359,6 +359,10 @@ private slots:
     {
         if (kind.desktop != DesktopKind::GnomeShell && kind.desktop != DesktopKind::Weston)
             QSKIP("the desktop draws the title bar, and moves the window itself");
+        // Where the window is now, as its user sees it before grabbing its title bar: the
+        // desktop may still have moved it after the last drag.
+        client = session->waitForClientArea(
+            [&](const QRect &area) { return hasDesignedSize(area.size()); });
         const QPoint grip = session->titleBar(client);
         const QPoint by = QPoint(40, 30) * kind.scale;
         const auto movedBy = [&](const QRect &area) {
