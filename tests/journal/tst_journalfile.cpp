@@ -3,6 +3,7 @@
 #include "support/files.h"
 #include "support/journalbytes.h"
 #include "support/patience.h"
+#include "support/syscallfaults.h"
 #include "support/workedexample.h"
 
 #include <QDir>
@@ -94,17 +95,6 @@ class TestJournalFile : public QObject
         if (!probe.waitForFinished(endWaitMs) || probe.exitCode() != 0)
             return {u"the probe failed"_s};
         return QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    static QProcessEnvironment withFaults(const QString &variable, const QString &value)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LD_PRELOAD"_s, QStringLiteral(SYSCALL_FAULTS));
-        // The sanitizer build's runtime would otherwise refuse to come after the preloaded one.
-        environment.insert(u"ASAN_OPTIONS"_s,
-                           environment.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
-        environment.insert(variable, value);
-        return environment;
     }
 
 private slots:
@@ -329,8 +319,9 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, message);
         QFETCH(std::optional<QByteArray>, journal);
-        QCOMPARE(probeSave({}, withFaults(variable, value)),
-                 QStringList({message, u"no-fd-left"_s}));
+        QCOMPARE(
+            probeSave({}, withFaults(QProcessEnvironment::systemEnvironment(), variable, value)),
+            QStringList({message, u"no-fd-left"_s}));
         QCOMPARE(contentOf(journalPath()), journal);
     }
 
@@ -338,7 +329,8 @@ private slots:
     // fails leaves no file behind, and the next one starts the journal with its banner.
     void firstSaveFailing_withoutUnnamedFiles_leavesNoJournal()
     {
-        const QProcessEnvironment noUnnamedFiles = withFaults(u"FAULT_NO_TMPFILE"_s, u"1"_s);
+        const QProcessEnvironment noUnnamedFiles =
+            withFaults(QProcessEnvironment::systemEnvironment(), u"FAULT_NO_TMPFILE"_s, u"1"_s);
         QCOMPARE(probeSave({u"--max-file-size"_s, u"120"_s}, noUnnamedFiles),
                  QStringList({u"Erreur E/S 27"_s, u"no-fd-left"_s}));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -385,7 +377,8 @@ private slots:
         QFETCH(bool, unnamedFiles);
         QFETCH(int, mode);
         const QProcessEnvironment environment =
-            withFaults(u"FAULT_NO_TMPFILE"_s, unnamedFiles ? u"0"_s : u"1"_s);
+            withFaults(QProcessEnvironment::systemEnvironment(), u"FAULT_NO_TMPFILE"_s,
+                       unnamedFiles ? u"0"_s : u"1"_s);
         QCOMPARE(probeSave({u"--umask"_s, umask}, environment),
                  QStringList({u"ok"_s, u"no-fd-left"_s}));
         struct stat status = {};
@@ -418,7 +411,8 @@ private slots:
         if (journalExists)
             QVERIFY(QFile(journalPath()).open(QIODevice::WriteOnly));
         const QString trace = dir->filePath(u"trace"_s);
-        QProcessEnvironment environment = withFaults(u"SYSCALL_TRACE"_s, trace);
+        QProcessEnvironment environment =
+            withFaults(QProcessEnvironment::systemEnvironment(), u"SYSCALL_TRACE"_s, trace);
         if (!unnamedFiles)
             environment.insert(u"FAULT_NO_TMPFILE"_s, u"1"_s);
         QCOMPARE(probeSave({}, environment), QStringList({u"ok"_s, u"no-fd-left"_s}));
@@ -430,7 +424,9 @@ private slots:
     {
         QVERIFY(writeJournal({journalPath(), dir->path()}, earlier));
         const QString trace = dir->filePath(u"trace"_s);
-        QCOMPARE(probeSave({u"--remove-before-sync"_s}, withFaults(u"SYSCALL_TRACE"_s, trace)),
+        QCOMPARE(probeSave({u"--remove-before-sync"_s},
+                           withFaults(QProcessEnvironment::systemEnvironment(), u"SYSCALL_TRACE"_s,
+                                      trace)),
                  QStringList({u"ok"_s, u"no-fd-left"_s}));
         QVERIFY(contentOf(trace).value_or(QByteArray()).endsWith("write file\nfdatasync file\n"));
     }
@@ -448,7 +444,8 @@ private slots:
             for (QProcess &probe : probes) {
                 probe.setWorkingDirectory(shared.path());
                 // Slow writes hold the race open long enough to lose it, were it open at all.
-                probe.setProcessEnvironment(withFaults(u"FAULT_WRITE_DELAY_US"_s, u"300"_s));
+                probe.setProcessEnvironment(withFaults(QProcessEnvironment::systemEnvironment(),
+                                                       u"FAULT_WRITE_DELAY_US"_s, u"300"_s));
                 probe.start(QStringLiteral(JOURNAL_PROBE),
                             {u"--saves"_s, QString::number(saves), u"--start-when"_s, go});
                 QVERIFY(probe.waitForStarted());

@@ -4,6 +4,7 @@
 #include "support/desktoptest.h"
 #include "support/files.h"
 #include "support/savedjournal.h"
+#include "support/syscallfaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,17 +92,6 @@ class TestDesktopFaults : public DesktopTest
         QCOMPARE(lines.count(bannerBorder), 2);
         QCOMPARE(lines[18], separator);
         verifyWholeEntries(lines.mid(bannerLines), saves);
-    }
-
-    // The program's system calls fail or lag as `variable` says.
-    static QProcessEnvironment withFaults(const QString &variable, const QString &value)
-    {
-        QProcessEnvironment faults;
-        faults.insert(u"LD_PRELOAD"_s, QStringLiteral(SYSCALL_FAULTS));
-        faults.insert(u"ASAN_OPTIONS"_s,
-                      qEnvironmentVariable("ASAN_OPTIONS") + u":verify_asan_link_order=0"_s);
-        faults.insert(variable, value);
-        return faults;
     }
 
     static bool answers(RunningProgram &program)
@@ -247,7 +237,7 @@ private slots:
     void syncFailing_showsItsError_andKeepsTheLines()
     {
         RunningProgram program(
-            *desktop, {.environment = withFaults(u"FAULT_SYNC_ERRNO"_s, QString::number(EIO))});
+            *desktop, {.environment = withFaults({}, u"FAULT_SYNC_ERRNO"_s, QString::number(EIO))});
         QVERIFY(!program.window().isEmpty());
         const QString journal = program.filePath(u"Insultes.txt"_s);
         QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
@@ -277,7 +267,7 @@ private slots:
         QFETCH(QStringList, toFocus);
         QFETCH(QString, key);
         RunningProgram program(
-            *desktop, {.environment = withFaults(u"FAULT_X_KEY_RELEASE_ALONE_MS"_s, u"20"_s)});
+            *desktop, {.environment = withFaults({}, u"FAULT_X_KEY_RELEASE_ALONE_MS"_s, u"20"_s)});
         QVERIFY(!program.window().isEmpty());
         desktop->keys(program.window(), QStringList{u"alt+g"_s} + toFocus);
         desktop->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, program.window(),
