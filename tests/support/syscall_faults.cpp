@@ -16,6 +16,10 @@
 //                         sent together with what follows on its own, and the rest only N ms
 //                         later: the press of a key's repeat comes in after Qt has handled its
 //                         release, as on a busy machine
+//   FAULT_WAYLAND_CLOSED_WINDOW_GONE=1  once a Wayland window has closed, a buffer destroyed
+//                         (as destroying the window does) crashes the program, as a frame
+//                         callback that comes for the window gone then may: a program whose one
+//                         window closes as it ends must end before it destroys that window
 //   SYSCALL_TRACE=F       appends to the file F a line for each write, linkat, fsync and
 //                         fdatasync: the call's name and what it acted on ("file", "folder" or the
 //                         new name), in the order they were made
@@ -27,6 +31,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -35,6 +40,8 @@
 #include <unistd.h>
 
 #include <utility>
+
+#include <wayland-client-core.h>
 
 namespace {
 long setting(const char *name)
@@ -241,5 +248,59 @@ ssize_t recvmsg(int fd, msghdr *message, int flags)
     message->msg_iov[0].iov_len = room;
     releaseRead = read == ssize_t(eventSize);
     return read;
+}
+
+// Every request a Wayland client makes, forwarded whole to the library's own array form.
+wl_proxy *wl_proxy_marshal_flags(wl_proxy *proxy, uint32_t opcode, const wl_interface *interface,
+                                 uint32_t version, uint32_t flags, ...)
+{
+    static const auto marshal =
+        next<wl_proxy *(*)(wl_proxy *, uint32_t, const wl_interface *, uint32_t, uint32_t,
+                           wl_argument *)>("wl_proxy_marshal_array_flags");
+    // A proxy begins with its interface, as libwayland lays out every object it hands out.
+    const wl_interface *own = *reinterpret_cast<const wl_interface *const *>(proxy);
+    constexpr int mostArguments = 20; // libwayland's own bound for a message
+    wl_argument arguments[mostArguments] = {};
+    va_list list;
+    va_start(list, flags);
+    int count = 0;
+    for (const char *type = own->methods[opcode].signature; *type; ++type) {
+        wl_argument &argument = arguments[count];
+        switch (*type) {
+        case 'i':
+        case 'h':
+            argument.i = va_arg(list, int32_t);
+            break;
+        case 'u':
+            argument.u = va_arg(list, uint32_t);
+            break;
+        case 'f':
+            argument.f = va_arg(list, wl_fixed_t);
+            break;
+        case 's':
+            argument.s = va_arg(list, const char *);
+            break;
+        case 'o':
+        case 'n': // the new object's place, which the library fills
+            argument.o = va_arg(list, wl_object *);
+            break;
+        case 'a':
+            argument.a = va_arg(list, wl_array *);
+            break;
+        default:
+            continue; // a version's digits, or '?' before a nullable argument
+        }
+        ++count;
+    }
+    va_end(list);
+    if (setting("FAULT_WAYLAND_CLOSED_WINDOW_GONE")) {
+        static bool closed = false;
+        const bool destroy = std::strcmp(own->methods[opcode].name, "destroy") == 0;
+        if (destroy && std::strcmp(own->name, "xdg_toplevel") == 0)
+            closed = true;
+        else if (destroy && closed && std::strcmp(own->name, "wl_buffer") == 0)
+            ::raise(SIGSEGV);
+    }
+    return marshal(proxy, opcode, interface, version, flags, arguments);
 }
 }

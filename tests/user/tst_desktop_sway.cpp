@@ -147,7 +147,8 @@ private slots:
 
     // On a busy machine, Qt's Wayland event threads are now and then slow to run again once
     // woken. Closed by its desktop then, the program still ends: Qt, shutting down, would wait
-    // for one of them for good.
+    // for one of them for good, and destroying the window would race with a frame callback that
+    // comes for it, which the fault makes sure to lose.
     void closedWhileQtsEventThreadsAreSlow_theProgramEnds()
     {
         // Where the program, run as nobody, can read it.
@@ -161,6 +162,7 @@ private slots:
         slow.insert(u"ASAN_OPTIONS"_s,
                     qEnvironmentVariable("ASAN_OPTIONS") + u":verify_asan_link_order=0"_s);
         slow.insert(u"FAULT_EVENT_THREAD_WAKE_MS"_s, u"100"_s);
+        slow.insert(u"FAULT_WAYLAND_CLOSED_WINDOW_GONE"_s, u"1"_s);
         for (int close = 1; close <= 3; ++close) {
             const std::unique_ptr<QProcess> algaradix = startProgram(slow);
             QVERIFY2(algaradix, "the window never showed");
