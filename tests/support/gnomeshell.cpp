@@ -18,27 +18,41 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// As GNOME's display settings leave it for mutter's virtual monitor.
-QByteArray monitorsXml(QSize monitor, double scale)
+// As GNOME's display settings leave them for mutter's virtual monitors: the first one primary,
+// the others to its left, right to left.
+QByteArray monitorsXml(const QList<GnomeShell::Monitor> &monitors)
 {
-    return uR"(<monitors version="2">
-  <configuration>
-    <layoutmode>logical</layoutmode>
+    QString logical;
+    double right = 0; // where the monitors left of the last one placed end
+    for (const GnomeShell::Monitor &monitor : monitors)
+        right += monitor.size.width() / monitor.scale;
+    for (qsizetype index = 0; index < monitors.size(); ++index) {
+        const GnomeShell::Monitor &monitor = monitors[index];
+        right -= monitor.size.width() / monitor.scale;
+        logical += uR"(
     <logicalmonitor>
-      <x>0</x><y>0</y><scale>%3</scale><primary>yes</primary>
+      <x>%1</x><y>0</y><scale>%2</scale><primary>%3</primary>
       <monitor>
         <monitorspec>
-          <connector>Meta-0</connector><vendor>MetaVendor</vendor>
-          <product>MetaVirtualMonitor</product><serial>0x00</serial>
+          <connector>Meta-%4</connector><vendor>MetaVendor</vendor>
+          <product>MetaVirtualMonitor</product><serial>0x%5</serial>
         </monitorspec>
-        <mode><width>%1</width><height>%2</height><rate>60.000</rate></mode>
+        <mode><width>%6</width><height>%7</height><rate>60.000</rate></mode>
       </monitor>
-    </logicalmonitor>
+    </logicalmonitor>)"_s.arg(qRound(right))
+                       .arg(monitor.scale)
+                       .arg(index == 0 ? u"yes"_s : u"no"_s)
+                       .arg(index)
+                       .arg(index, 2, 16, QChar(u'0'))
+                       .arg(monitor.size.width())
+                       .arg(monitor.size.height());
+    }
+    return uR"(<monitors version="2">
+  <configuration>
+    <layoutmode>logical</layoutmode>%1
   </configuration>
 </monitors>
-)"_s.arg(monitor.width())
-        .arg(monitor.height())
-        .arg(scale)
+)"_s.arg(logical)
         .toUtf8();
 }
 
@@ -68,19 +82,21 @@ QString clutterKey(const QString &name)
 }
 } // namespace
 
-GnomeShell::GnomeShell(const Desktop &desktop, QSize monitor, double scale) : m_scale(scale)
+GnomeShell::GnomeShell(const Desktop &desktop, const QList<Monitor> &monitors)
+    : m_monitors(monitors)
 {
     for (QProcess *process : {&m_systemBus, &m_shell, &m_settings})
         endWithTest(*process);
     m_environment = desktop.environment();
     m_busAddress = m_environment.value(u"DBUS_SESSION_BUS_ADDRESS"_s);
     const QString config = m_environment.value(u"XDG_CONFIG_HOME"_s);
+    const bool asMutterLeavesIt = monitors.size() == 1 && monitors.first().scale == 1;
     if (!writeFile(config + u"/glib-2.0/settings/keyfile"_s, settings) ||
-        (scale != 1 && !writeFile(config + u"/monitors.xml"_s, monitorsXml(monitor, scale)))) {
+        (!asMutterLeavesIt && !writeFile(config + u"/monitors.xml"_s, monitorsXml(monitors)))) {
         m_failure = u"les réglages de GNOME ne s'écrivent pas dans "_s + config;
         return;
     }
-    if (startSystemBus() && startShell(monitor) && makeInputDevices())
+    if (startSystemBus() && startShell() && makeInputDevices())
         startSettingsDaemon();
 }
 
@@ -110,7 +126,7 @@ bool GnomeShell::startSystemBus()
     return true;
 }
 
-bool GnomeShell::startShell(QSize monitor)
+bool GnomeShell::startShell()
 {
     // Mutter refuses an X socket folder that others may not write in, as it makes XWayland's.
     if (::geteuid() == 0)
@@ -136,9 +152,11 @@ bool GnomeShell::startShell(QSize monitor)
     const QString log = m_files.filePath(u"gnome-shell.log"_s);
     m_shell.setStandardOutputFile(log);
     m_shell.setStandardErrorFile(log);
-    m_shell.start(u"gnome-shell"_s,
-                  {u"--headless"_s, u"--wayland"_s, u"--unsafe-mode"_s, u"--virtual-monitor"_s,
-                   u"%1x%2"_s.arg(monitor.width()).arg(monitor.height())});
+    QStringList arguments{u"--headless"_s, u"--wayland"_s, u"--unsafe-mode"_s};
+    for (const Monitor &monitor : m_monitors)
+        arguments << u"--virtual-monitor"_s
+                  << u"%1x%2"_s.arg(monitor.size.width()).arg(monitor.size.height());
+    m_shell.start(u"gnome-shell"_s, arguments);
     m_shell.waitForStarted(startWaitMs);
     // Up once it has started, then showing the desktop, not the overview it starts in.
     const auto holds = [&](const QString &script) {
@@ -159,29 +177,50 @@ bool GnomeShell::startShell(QSize monitor)
         return false;
     }
     const QJsonArray session =
-        eval(u"const G = imports.gi.GLib; [G.getenv('DISPLAY'), G.getenv('XAUTHORITY'), "
-             "global.display.get_monitor_scale(0), global.stage.width]"_s)
+        eval(u"const G = imports.gi.GLib; const d = global.display;"
+             "[G.getenv('DISPLAY'), G.getenv('XAUTHORITY'), [...Array(d.get_n_monitors()).keys()]"
+             ".map(i => [i, d.get_monitor_scale(i), d.get_monitor_geometry(i)])"
+             ".map(([i, s, g]) => [i, s, g.x, g.y, g.width, g.height])"
+             // Right to left, as they were asked for.
+             ".sort((one, other) => other[2] - one[2]),"
+             "imports.gi.St.ThemeContext.get_for_stage(global.stage).scale_factor]"_s)
             .value_or(QJsonValue())
             .toArray();
-    // Only a scale the display settings offer: mutter 43 takes a fraction from monitors.xml that
-    // its settings would never offer without its experimental fractional scaling.
-    const QList<double> offered = offeredScales();
-    m_scaleOffered = std::any_of(offered.begin(), offered.end(),
-                                 [&](double scale) { return qAbs(scale - m_scale) < 0.001; });
-    if (!m_scaleOffered) {
-        QStringList listed;
-        for (const double scale : offered)
-            listed << QString::number(scale);
-        m_failure = u"GNOME n'offre pas l'échelle %1 sur ce moniteur, mais %2"_s.arg(m_scale).arg(
-            listed.join(u", "_s));
+    const QJsonArray placed = session.at(2).toArray();
+    m_interfaceScale = session.at(3).toInt(1);
+    if (placed.size() != m_monitors.size()) {
+        m_failure =
+            u"GNOME Shell montre %1 moniteurs, non %2"_s.arg(placed.size()).arg(m_monitors.size());
         return false;
     }
-    if (session.at(2).toDouble() != m_scale) {
-        m_failure = u"GNOME Shell n'a pas pris l'échelle %1, mais %2"_s.arg(m_scale).arg(
-            session.at(2).toDouble());
-        return false;
+    for (qsizetype index = 0; index < m_monitors.size(); ++index) {
+        const Monitor &monitor = m_monitors[index];
+        // Only a scale the display settings offer: mutter 43 takes a fraction from monitors.xml
+        // that its settings would never offer without its experimental fractional scaling.
+        const QList<double> offered = offeredScales(index);
+        m_scaleOffered = std::any_of(offered.begin(), offered.end(), [&](double scale) {
+            return qAbs(scale - monitor.scale) < 0.001;
+        });
+        if (!m_scaleOffered) {
+            QStringList listed;
+            for (const double scale : offered)
+                listed << QString::number(scale);
+            m_failure =
+                u"GNOME n'offre pas l'échelle %1 sur ce moniteur, mais %2"_s.arg(monitor.scale)
+                    .arg(listed.join(u", "_s));
+            return false;
+        }
+        const QJsonArray shown = placed.at(index).toArray();
+        if (shown.at(1).toDouble() != monitor.scale) {
+            m_failure = u"GNOME Shell n'a pas pris l'échelle %1, mais %2"_s.arg(monitor.scale)
+                            .arg(shown.at(1).toDouble());
+            return false;
+        }
+        const QRect stage(shown.at(2).toInt(), shown.at(3).toInt(), shown.at(4).toInt(),
+                          shown.at(5).toInt());
+        m_placements.append(
+            {stage, shown.at(0).toInt(), double(monitor.size.width()) / stage.width()});
     }
-    m_stagePixel = double(monitor.width()) / session.at(3).toDouble();
     m_clients = m_environment;
     m_clients.remove(u"GSETTINGS_BACKEND"_s);
     m_clients.remove(u"DBUS_SYSTEM_BUS_ADDRESS"_s);
@@ -192,8 +231,8 @@ bool GnomeShell::startShell(QSize monitor)
     return true;
 }
 
-// As GNOME's display settings list them, for the monitor's mode.
-QList<double> GnomeShell::offeredScales() const
+// As GNOME's display settings list them, for the current mode of the monitor `index`.
+QList<double> GnomeShell::offeredScales(qsizetype index) const
 {
     const QString state = QString::fromUtf8(
         toolOutput(m_environment, u"gdbus"_s,
@@ -201,9 +240,11 @@ QList<double> GnomeShell::offeredScales() const
                     u"--object-path"_s, u"/org/gnome/Mutter/DisplayConfig"_s, u"--method"_s,
                     u"org.gnome.Mutter.DisplayConfig.GetCurrentState"_s})
             .value_or(QByteArray()));
-    const QString listed = QRegularExpression(u", \\[([\\d., ]+)\\], \\{'is-current': <true>"_s)
-                               .match(state)
-                               .captured(1);
+    QRegularExpressionMatchIterator current =
+        QRegularExpression(u", \\[([\\d., ]+)\\], \\{'is-current': <true>"_s).globalMatch(state);
+    QString listed;
+    for (qsizetype monitor = 0; monitor <= index && current.hasNext(); ++monitor)
+        listed = current.next().captured(1);
     QList<double> scales;
     for (const QString &scale : listed.split(u", "_s, Qt::SkipEmptyParts))
         scales << scale.toDouble();
@@ -261,7 +302,8 @@ QDBusMessage GnomeShell::callShell(const QString &service, const QString &method
     QDBusMessage call = QDBusMessage::createMethodCall(
         service, u'/' + QString(service).replace(u'.', u'/'), service, method);
     call.setArguments(arguments);
-    return QDBusConnection::connectToBus(m_busAddress, u"algaradix-gnome-shell"_s)
+    // Qt keeps a connection by its name: one for each shell's bus, for a test that starts another.
+    return QDBusConnection::connectToBus(m_busAddress, m_busAddress)
         .call(call, QDBus::Block, toolWaitMs);
 }
 
@@ -275,11 +317,15 @@ std::optional<QJsonValue> GnomeShell::eval(const QString &script) const
     return QJsonDocument::fromJson("[" + answer[1].toString().toUtf8() + "]").array().at(0);
 }
 
-QImage GnomeShell::screen() const
+QImage GnomeShell::screen(qsizetype monitor) const
 {
     const QString path = m_files.filePath(u"screen.png"_s);
     QFile::remove(path);
-    callShell(u"org.gnome.Shell.Screenshot"_s, u"Screenshot"_s, {false, false, path});
+    // The shell takes the area in its interface's pixels, which it scales itself.
+    const QRect stage = m_placements.at(monitor).stage;
+    const QRect area(stage.topLeft() / m_interfaceScale, stage.size() / m_interfaceScale);
+    callShell(u"org.gnome.Shell.Screenshot"_s, u"ScreenshotArea"_s,
+              {area.x(), area.y(), area.width(), area.height(), false, path});
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -294,15 +340,31 @@ QJsonArray GnomeShell::askOfWindow(qint64 pid, const QString &answer) const
 
 std::optional<GnomeShell::Window> GnomeShell::windowOf(qint64 pid) const
 {
-    const QJsonArray window =
-        askOfWindow(pid, u"const f = w?.get_frame_rect(); w ? [f.x, f.y, f.width, f.height, "
-                         "w.get_client_type() == imports.gi.Meta.WindowClientType.X11] : null"_s);
-    if (window.size() != 5)
+    // The frame, whether the window is an X client, and where the monitor it is on begins.
+    const QJsonArray window = askOfWindow(
+        pid, u"const f = w?.get_frame_rect();"
+             "const m = w ? global.display.get_monitor_geometry(w.get_monitor()) : null;"
+             "w ? [f.x, f.y, f.width, f.height, "
+             "w.get_client_type() == imports.gi.Meta.WindowClientType.X11, m.x, m.y] : null"_s);
+    if (window.size() != 7)
         return std::nullopt;
-    const auto device = [&](int index) {
-        return qRound(window.at(index).toDouble() * m_stagePixel);
+    const QPoint origin(window.at(5).toInt(), window.at(6).toInt());
+    const auto on =
+        std::find_if(m_placements.begin(), m_placements.end(),
+                     [&](const Placement &placed) { return placed.stage.topLeft() == origin; });
+    if (on == m_placements.end())
+        return std::nullopt;
+    const auto device = [&](int index, int from) {
+        return qRound((window.at(index).toDouble() - from) * on->devicePixel);
     };
-    return Window{{device(0), device(1), device(2), device(3)}, window.at(4).toBool()};
+    return Window{{device(0, origin.x()), device(1, origin.y()), device(2, 0), device(3, 0)},
+                  window.at(4).toBool(),
+                  on - m_placements.begin()};
+}
+
+void GnomeShell::moveToMonitor(qint64 pid, qsizetype monitor) const
+{
+    askOfWindow(pid, u"w?.move_to_monitor(%1); []"_s.arg(m_placements.at(monitor).shellIndex));
 }
 
 std::optional<GnomeShell::App> GnomeShell::appOf(qint64 pid) const
@@ -323,9 +385,11 @@ bool GnomeShell::hasFocus(qint64 pid) const
 
 void GnomeShell::pointTo(QPoint at) const
 {
+    const Placement &first = m_placements.first();
+    const QPointF stage = first.stage.topLeft() + QPointF(at) / first.devicePixel;
     eval(u"global.algaradixPointer.notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), "
-         "%1, %2)"_s.arg(at.x() / m_stagePixel)
-             .arg(at.y() / m_stagePixel));
+         "%1, %2)"_s.arg(stage.x())
+             .arg(stage.y()));
 }
 
 void GnomeShell::press(bool down) const

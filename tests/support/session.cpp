@@ -25,6 +25,9 @@ QSize shellMonitorSize(double scale)
     return scale == 1.75 ? QSize(1680, 1050) : QSize(1920, 1080);
 }
 
+// The monitor beside it.
+constexpr QSize secondScreenSize(1920, 1080);
+
 QSize xScreenSize(double scale)
 {
     return scale <= 1.5 ? QSize(1024, 768) : QSize(1600, 1200);
@@ -119,7 +122,10 @@ Session::Session(SessionKind kind)
     if (!m_failure.isEmpty() || !kind.wayland)
         return;
     if (kind.desktop == DesktopKind::GnomeShell) {
-        m_shell = std::make_unique<GnomeShell>(m_desktop, shellMonitorSize(kind.scale), kind.scale);
+        QList monitors{GnomeShell::Monitor{shellMonitorSize(kind.scale), kind.scale}};
+        if (kind.secondScreenScale > 0)
+            monitors.append({secondScreenSize, kind.secondScreenScale});
+        m_shell = std::make_unique<GnomeShell>(m_desktop, monitors);
         m_failure = m_shell->failure();
         m_session = XDisplay(m_shell->clientEnvironment());
         return;
@@ -146,10 +152,10 @@ Session::Session(SessionKind kind)
                        u"RESOURCE_MANAGER"_s, u"Xft.dpi:\t%1\n"_s.arg(qRound(96 * kind.scale))});
 }
 
-QSize Session::outputSize() const
+QSize Session::outputSize(qsizetype screen) const
 {
     if (m_shell)
-        return shellMonitorSize(m_kind.scale);
+        return screen == 0 ? shellMonitorSize(m_kind.scale) : secondScreenSize;
     return m_kind.wayland ? nestedOutputSize(m_kind.scale) : xScreenSize(m_kind.scale);
 }
 
@@ -216,10 +222,10 @@ void Session::waitUntilActive()
         reactionWaitMs);
 }
 
-QImage Session::screen()
+QImage Session::screen(qsizetype screen)
 {
     if (m_shell)
-        return m_shell->screen();
+        return m_shell->screen(screen);
     // Compositors draw the pointer into their output, mutter even once it has left: it waits
     // on the right edge, beside all that is compared. In a drag it stays, on the title bar.
     if (!m_dragging)
@@ -366,6 +372,19 @@ void Session::pointTo(QPoint at)
                                     QStringList{QString::number(at.x()), QString::number(at.y())});
 }
 
+qsizetype Session::programScreen() const
+{
+    const std::optional<GnomeShell::Window> window =
+        m_shell ? m_shell->windowOf(m_programPid) : std::nullopt;
+    return window ? window->monitor : 0;
+}
+
+void Session::moveProgramToScreen(qsizetype screen)
+{
+    if (m_shell)
+        m_shell->moveToMonitor(m_programPid, screen);
+}
+
 // The shell tells where the window's frame is; inside it, its client area is black, once the
 // window is drawn: two pictures in a row agree.
 QRect Session::shellClientArea()
@@ -376,8 +395,10 @@ QRect Session::shellClientArea()
     waitUntil(
         [&] {
             const std::optional<GnomeShell::Window> window = m_shell->windowOf(m_programPid);
-            const QRect now = window ? window->frame.intersected(QRect({}, outputSize())) : QRect();
-            previous = std::exchange(current, m_shell->screen().copy(now));
+            const qsizetype on = window ? window->monitor : 0;
+            const QRect now =
+                window ? window->frame.intersected(QRect({}, outputSize(on))) : QRect();
+            previous = std::exchange(current, m_shell->screen(on).copy(now));
             const bool same = now == frame && current == previous;
             frame = now;
             return same;

@@ -20,6 +20,9 @@ struct SessionKind
     DesktopKind desktop;
     bool wayland;
     double scale;
+    // A second screen left of the first, as a monitor beside a laptop, at this scale; none at 0.
+    // GNOME Shell only.
+    double secondScreenScale = 0;
 
     bool gnome() const
     {
@@ -39,7 +42,8 @@ public:
     bool scaleOffered() const { return !m_shell || m_shell->scaleOffered(); }
     // What the compositor said, for a failure's message.
     QString compositorLog() const { return m_compositor ? m_compositor->log() : QString(); }
-    QSize outputSize() const;
+    // The screen's size in its device pixels: the first one's, or the one `screen` counts.
+    QSize outputSize(qsizetype screen = 0) const;
 
     // The program, in the environment the desktop's own login gives it, Qt left to choose, with
     // `changed` changed in it. `inChild` runs in the child before the program starts.
@@ -57,7 +61,8 @@ public:
         return m_shell ? m_shell->appOf(m_programPid) : std::nullopt;
     }
 
-    // The program's client area in the screen's pixels; empty while it does not show.
+    // The program's client area in the pixels of the screen it is on; empty while it does not
+    // show.
     QRect clientArea();
     QRect waitForClientArea(const std::function<bool(const QRect &)> &condition,
                             int timeoutMs = reactionWaitMs);
@@ -66,7 +71,12 @@ public:
     // one, as a click on it does.
     void waitUntilActive();
 
-    QImage screen();
+    // What the screen shows, in its device pixels: the first one, or the one `screen` counts.
+    QImage screen(qsizetype screen = 0);
+    // The screen the program's window is on, and the window sent to another, as the keys that
+    // send a window to another screen do.
+    qsizetype programScreen() const;
+    void moveProgramToScreen(qsizetype screen);
     void click(QPoint at, int times = 1);
     // With `arrived`, the button stays down, the pointer nudged where it stops, until arrived()
     // or a reaction's wait: a window manager may begin the move only a moment after the press.

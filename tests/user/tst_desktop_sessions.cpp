@@ -57,40 +57,6 @@ bool isBlack(QRgb pixel)
     return (pixel & 0xffffff) == 0;
 }
 
-// How many runs of ink along the rows of `picture` there are of each length.
-std::map<int, int> runLengths(const QImage &picture)
-{
-    std::map<int, int> runs;
-    for (int y = 0; y < picture.height(); ++y) {
-        int length = 0;
-        for (int x = 0; x <= picture.width(); ++x) {
-            if (x < picture.width() && isInk(picture.pixel(x, y))) {
-                ++length;
-                continue;
-            }
-            if (length > 0)
-                ++runs[length];
-            length = 0;
-        }
-    }
-    return runs;
-}
-
-// How many pixels of `picture` are lit (not black), and how many of those are grey, not white.
-std::pair<int, int> litAndGrey(const QImage &picture)
-{
-    int lit = 0;
-    int grey = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const int level = qGray(picture.pixel(x, y));
-            lit += level > 32 ? 1 : 0;
-            grey += level > 32 && level < 224 ? 1 : 0;
-        }
-    }
-    return {lit, grey};
-}
-
 bool isAllBlack(const QImage &picture)
 {
     for (int y = 0; y < picture.height(); ++y) {
@@ -280,19 +246,8 @@ private slots:
                 return !inkOf(taglines, taglines.rect()).isEmpty();
             },
             reactionWaitMs);
-        // At the screen's own pixels the strike's pixels are white on black: a picture that the
-        // compositor resampled has grey along every stroke.
-        const auto [lit, grey] = litAndGrey(taglines);
-        QVERIFY2(grey * 10 < lit,
-                 qPrintable(u"%1 of the taglines' %2 lit pixels are grey"_s.arg(grey).arg(lit)));
-        std::map<int, int> runs = runLengths(taglines);
-        const int stroke = fractional ? 1 : int(kind.scale);
-        const int others = runs[stroke - 1] + runs[stroke + 1];
-        QVERIFY2(runs[stroke] > 9 * others,
-                 qPrintable(
-                     u"%1 strokes %2 pixels wide, %3 a pixel wider or narrower"_s.arg(runs[stroke])
-                         .arg(stroke)
-                         .arg(others)));
+        const QString unsharp = unsharpText(taglines, fractional ? 1 : int(kind.scale));
+        QVERIFY2(unsharp.isEmpty(), qPrintable(unsharp));
         // The longest tagline's ink at 96 dpi, and the room the strikes' proportions leave. At
         // 175 % no strike fits: the 20-pixel one, the largest that fits inside the layout, is
         // about a fifth smaller than it.
