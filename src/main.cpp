@@ -4,7 +4,7 @@
 #include "ui/application.h"
 #include "ui/clipboardholder.h"
 #include "ui/generateur.h"
-#include "ui/windowsystem.h"
+#include "ui/qtplatform.h"
 
 #include <QApplication>
 
