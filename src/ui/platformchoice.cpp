@@ -5,8 +5,8 @@
 #include <cmath>
 
 namespace {
-// The first platform named in `platforms`, as Qt reads the list: split at semicolons, a name's
-// options after a colon, empty names skipped, in lower case.
+// The first platform named in `platforms`, as Qt reads the list: split at semicolons, each name's
+// options after a colon left out, empty names skipped, in lower case.
 QByteArray firstPlatformName(const QByteArray &platforms)
 {
     for (const QByteArray &entry : platforms.split(';')) {
