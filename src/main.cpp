@@ -4,7 +4,7 @@
 #include "ui/application.h"
 #include "ui/clipboardholder.h"
 #include "ui/generateur.h"
-#include "ui/windowsystem.h"
+#include "ui/qtplatform.h"
 
 #include <QApplication>
 
@@ -17,8 +17,9 @@
 
 namespace {
 // Ends the process where Qt's platform may hang as it shuts down, or, destroying the window, race
-// with its own threads. Every insult is saved and synced by then, and the clipboard is with its
-// holder: nothing is left that the shutting down would keep.
+// with its own threads (Wayland). The window is left standing: ~TForm1() and FormDestroy() never
+// run, nor does any other destructor. Every insult is saved and synced by then, and the clipboard
+// is with its holder: nothing is left that the shutting down would keep.
 [[noreturn]] void endBeforeQtShutsDown(int status)
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -44,10 +45,12 @@ int main(int, char *argv[])
         TForm1 Form1;
         Form1.show();
         const int status = app.exec();
-        // The window has closed, and is destroyed only after this: the copied insult outlives it.
+        // The window has closed, and is not destroyed yet: the copied insult outlives it.
         handClipboardToHolder();
+        // On Wayland the program ends here, its window never destroyed.
         if (!windowSystem().shutsDownSafely())
             endBeforeQtShutsDown(status);
+        // On X11 and offscreen, ~TForm1() runs FormDestroy(), then Qt shuts down.
         return status;
     } catch (const std::exception &error) {
         showFatalErrorBox(error);

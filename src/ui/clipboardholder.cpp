@@ -1,7 +1,7 @@
 #include "clipboardholder.h"
 
 #include "childprocess.h"
-#include "windowsystem.h"
+#include "qtplatform.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>

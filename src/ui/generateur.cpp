@@ -5,10 +5,10 @@
 #include "errorbox.h"
 #include "fonts.h"
 #include "maker.h"
+#include "qtplatform.h"
 #include "schemecolours.h"
 #include "windowdesign.h"
 #include "windowframe.h"
-#include "windowsystem.h"
 
 #include <QFontMetricsF>
 #include <QFrame>

@@ -1,6 +1,23 @@
 #include "platformchoice.h"
 
+#include <QList>
+
 #include <cmath>
+
+namespace {
+// The first platform named in `platforms`, as Qt reads the list: split at semicolons, each name's
+// options after a colon left out, empty names skipped, in lower case.
+QByteArray firstPlatformName(const QByteArray &platforms)
+{
+    for (const QByteArray &entry : platforms.split(';')) {
+        for (const QByteArray &word : entry.split(':')) {
+            if (!word.isEmpty())
+                return word.toLower();
+        }
+    }
+    return {};
+}
+} // namespace
 
 bool scaledByDrawableFraction(int modeWidth, int logicalWidth)
 {
@@ -26,4 +43,14 @@ QByteArray waylandSessionPlatform(const WaylandCompositor &compositor, bool qtSc
     if (!sharperAsAWaylandClient && xWaylandNamed && xWaylandAnswers())
         return "xcb";
     return xWaylandNamed ? "wayland;xcb" : "wayland";
+}
+
+PlatformFamily platformFamily(const QByteArray &platforms)
+{
+    const QByteArray name = firstPlatformName(platforms);
+    if (name == "xcb")
+        return PlatformFamily::X11;
+    if (name.startsWith("wayland"))
+        return PlatformFamily::Wayland;
+    return PlatformFamily::Other;
 }

@@ -1,5 +1,5 @@
 // Which of Qt's platforms the window opens on in a Wayland session, from what the compositor
-// answered before Qt starts.
+// answered before Qt starts, and which window system a platform's name stands for.
 #pragma once
 
 #include <QByteArray>
@@ -37,3 +37,12 @@ bool scaledByDrawableFraction(int modeWidth, int logicalWidth);
 QByteArray waylandSessionPlatform(const WaylandCompositor &compositor, bool qtScalesByFractions,
                                   bool qtHasWayland, bool xWaylandNamed,
                                   const std::function<bool()> &xWaylandAnswers);
+
+// The window systems of Qt's platforms, as the program tells them apart.
+enum class PlatformFamily { X11, Wayland, Other };
+
+// The window system of `platforms`, spelled in any way Qt takes (QT_QPA_PLATFORM, -platform,
+// QGuiApplication::platformName()): a list, of which Qt opens the first it can ("wayland;xcb"),
+// and before Qt starts the first is taken for it; a platform's options after a colon
+// ("wayland:decoration=adwaita"); any case; and every Wayland platform of Qt's ("wayland-egl").
+PlatformFamily platformFamily(const QByteArray &platforms);

@@ -1,6 +1,6 @@
 #include "windowframe.h"
 
-#include "windowsystem.h"
+#include "qtplatform.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // What the window asks of the window system it opens on. Each window system's own calls lie in a
-// file of its own (windowsystem_x11.cpp, windowsystem_wayland.cpp); windowsystem.cpp chooses,
-// before Qt starts and once it has.
+// file of its own (windowsystem_x11.cpp, windowsystem_wayland.cpp); which of them serves the
+// platform Qt opened is windowSystem()'s choice (qtplatform.h).
 #pragma once
 
 #include <QByteArray>
@@ -44,15 +44,3 @@ public:
     // Whether Qt's platform is sure to shut down once the program is done, or may hang in it.
     virtual bool shutsDownSafely() const { return true; }
 };
-
-// The window system Qt opened its platform on: X11, Wayland, or neither (offscreen).
-const WindowSystem &windowSystem();
-
-// The Qt platform to ask for, or empty to leave the choice to Qt: in a Wayland session, what
-// waylandSessionPlatform() chooses for the compositor that answers. A platform the user asked for
-// (QT_QPA_PLATFORM) always holds.
-QByteArray preferredPlatform();
-
-// Set before Qt starts, for `platform`, or the one the user asked for if it is empty: see
-// scaleRounding().
-void setScaleRounding(const QByteArray &platform);

@@ -5,7 +5,7 @@
 #include "boxwatcher.h"
 #include "startup.h"
 #include "ui/application.h"
-#include "ui/windowsystem.h"
+#include "ui/qtplatform.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,8 +1,11 @@
 // Which of Qt's platforms the window opens on in a Wayland session, from what the compositor
-// offers, whether Qt follows fractional scales, and the session's X server.
+// offers, whether Qt follows fractional scales, and the session's X server; and the window system
+// of a platform however it is spelled.
 #include "ui/platformchoice.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(PlatformFamily)
 
 class TestPlatformChoice : public QObject
 {
@@ -81,6 +84,39 @@ private slots:
         QCOMPARE(::waylandSessionPlatform({titleBars, fraction}, qtFollowsFractions, qtHasWayland,
                                           xNamed, [xAnswers] { return xAnswers; }),
                  expected);
+    }
+
+    // Spelled as the user may set QT_QPA_PLATFORM, which Qt reads in the same way.
+    void platformFamily_data()
+    {
+        QTest::addColumn<QByteArray>("platforms");
+        QTest::addColumn<PlatformFamily>("expected");
+        QTest::newRow("X11") << QByteArray("xcb") << PlatformFamily::X11;
+        QTest::newRow("X11 in capitals") << QByteArray("XCB") << PlatformFamily::X11;
+        QTest::newRow("X11 with an option") << QByteArray("xcb:option") << PlatformFamily::X11;
+        QTest::newRow("X11, then Wayland") << QByteArray("xcb;wayland") << PlatformFamily::X11;
+        QTest::newRow("Wayland") << QByteArray("wayland") << PlatformFamily::Wayland;
+        QTest::newRow("Wayland with EGL named")
+            << QByteArray("wayland-egl") << PlatformFamily::Wayland;
+        QTest::newRow("Wayland, capitalised") << QByteArray("Wayland") << PlatformFamily::Wayland;
+        QTest::newRow("Wayland with Qt's decoration named")
+            << QByteArray("wayland:decoration=adwaita") << PlatformFamily::Wayland;
+        QTest::newRow("Wayland, then X11") << QByteArray("wayland;xcb") << PlatformFamily::Wayland;
+        QTest::newRow("Wayland after an empty name")
+            << QByteArray(";wayland-egl") << PlatformFamily::Wayland;
+        QTest::newRow("offscreen") << QByteArray("offscreen") << PlatformFamily::Other;
+        QTest::newRow("offscreen with its screens")
+            << QByteArray("offscreen:configfile=screens/2x.json") << PlatformFamily::Other;
+        QTest::newRow("offscreen, then X11")
+            << QByteArray("offscreen;xcb") << PlatformFamily::Other;
+        QTest::newRow("nothing named") << QByteArray() << PlatformFamily::Other;
+    }
+
+    void platformFamily()
+    {
+        QFETCH(QByteArray, platforms);
+        QFETCH(PlatformFamily, expected);
+        QCOMPARE(::platformFamily(platforms), expected);
     }
 };
 

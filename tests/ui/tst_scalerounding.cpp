@@ -27,7 +27,11 @@ private slots:
             << QByteArray() << QByteArray("wayland:decoration=adwaita") << onWayland;
         QTest::newRow("the user's Wayland, with EGL named")
             << QByteArray() << QByteArray("wayland-egl") << onWayland;
+        QTest::newRow("the user's Wayland, capitalised")
+            << QByteArray() << QByteArray("Wayland") << onWayland;
         QTest::newRow("the user's X11") << QByteArray() << QByteArray("xcb") << Rounding::Floor;
+        QTest::newRow("the user's X11, then Wayland")
+            << QByteArray() << QByteArray("xcb;wayland") << Rounding::Floor;
         QTest::newRow("nothing chosen, nothing set")
             << QByteArray() << QByteArray() << Rounding::Floor;
         QTest::newRow("offscreen") << QByteArray() << QByteArray("offscreen") << Rounding::Floor;
