@@ -73,7 +73,8 @@ QString socketName()
 }
 } // namespace
 
-Compositor::Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize, double scale)
+Compositor::Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize, double scale,
+                       double secondOutputScale)
     : m_kind(kind), m_desktop(desktop), m_programBinary(RunningProgram::builtBinary())
 {
     if (m_desktop && !m_desktop->failure().isEmpty()) {
@@ -88,7 +89,8 @@ Compositor::Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize, 
         startMutter(outputSize, scale);
         break;
     case CompositorKind::KWin:
-        startKWin(outputSize, scale);
+        startKWin(outputSize,
+                  secondOutputScale > 0 ? QList{scale, secondOutputScale} : QList{scale});
         break;
     case CompositorKind::Sway:
         startSway();
@@ -228,12 +230,12 @@ bool Compositor::takeSessionsXServer()
     return true;
 }
 
-void Compositor::startKWin(QSize outputSize, double scale)
+void Compositor::startKWin(QSize outputSize, const QList<double> &scales)
 {
     const QString socket = socketName();
     m_clients = m_desktop->environment();
     const auto [program, arguments, scaleOnceRunning] =
-        kwin::waylandCompositor(m_files.path(), *m_desktop, socket, outputSize, scale,
+        kwin::waylandCompositor(m_files.path(), *m_desktop, socket, outputSize, scales,
                                 sessionCommand(m_files.filePath(u"session"_s)));
     QProcessEnvironment environment = m_clients;
     kwin::prepareEnvironment(environment);
@@ -244,8 +246,33 @@ void Compositor::startKWin(QSize outputSize, double scale)
         m_failure = u"KWin ne lance pas XWayland"_s;
         return;
     }
-    if (scaleOnceRunning)
-        m_failure = kwin::scaleOutput(m_clients, scale);
+    const std::optional<QList<kwin::Output>> outputs =
+        scaleOnceRunning
+            ? kwin::arrangeOutputs(m_clients, scales)
+            : QList{kwin::Output{
+                  {}, QRect(QPoint(0, 0), outputSize / scales.first()), scales.first()}};
+    if (!outputs) {
+        m_failure = u"kscreen-doctor ne met pas les écrans de KWin aux échelles voulues"_s;
+        return;
+    }
+    m_outputs = *outputs;
+    if (!placeOutputWindows(outputSize))
+        m_failure = u"les fenêtres des écrans de KWin ne se placent pas côte à côte"_s;
+}
+
+// KWin opens a window of the X server for each of its outputs, all at its top left corner, in
+// the order of its outputs: they are placed side by side, as the outputs lie.
+bool Compositor::placeOutputWindows(QSize outputSize)
+{
+    if (m_outputs.size() < 2)
+        return true;
+    const QStringList windows = m_desktop->topLevelWindows();
+    if (windows.size() != m_outputs.size())
+        return false;
+    for (qsizetype index = 1; index < windows.size(); ++index)
+        m_desktop->run(u"xdotool"_s, {u"windowmove"_s, windows[index],
+                                      QString::number(index * outputSize.width()), u"0"_s});
+    return true;
 }
 
 // Headless, with no clipboard manager and nothing of the caller's desktop: its own runtime

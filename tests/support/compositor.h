@@ -4,6 +4,7 @@
 #pragma once
 
 #include "desktop.h"
+#include "kwin.h"
 
 enum class CompositorKind { Weston, Mutter, KWin, Sway };
 
@@ -13,10 +14,11 @@ class Compositor
 
 public:
     // The nested output is `outputSize` in device pixels, at `scale` (mutter's and KWin's; a whole
-    // one for mutter). Mutter and KWin want a Desktop started with WindowManager::None, for its
-    // session bus.
+    // one for mutter); KWin shows another such output beside it, to its right, at
+    // `secondOutputScale` unless that is 0. Mutter and KWin want a Desktop started with
+    // WindowManager::None, for its session bus.
     Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize = {1000, 700},
-               double scale = 1);
+               double scale = 1, double secondOutputScale = 0);
     ~Compositor();
 
     // Empty once the compositor takes clients; else what went wrong.
@@ -45,13 +47,17 @@ public:
 
     // The window of the X server that shows weston's output.
     QString outputWindow() const { return m_outputWindow; }
+    // KWin's outputs, left to right, as KWin arranged them; their windows on the X server lie side
+    // by side in the same order.
+    const QList<kwin::Output> &outputs() const { return m_outputs; }
 
 private:
     // What a child runs before its program: it drops to nobody under sway started as root.
     std::function<void()> asItsUser() const;
     void startWeston(QSize outputSize);
     void startMutter(QSize outputSize, double scale);
-    void startKWin(QSize outputSize, double scale);
+    void startKWin(QSize outputSize, const QList<double> &scales);
+    bool placeOutputWindows(QSize outputSize);
     void startSway();
     void startProcess(const QString &program, const QStringList &arguments,
                       const QProcessEnvironment &environment);
@@ -66,5 +72,6 @@ private:
     QProcessEnvironment m_clients;
     QString m_programBinary;
     QString m_outputWindow;
+    QList<kwin::Output> m_outputs;
     QString m_failure;
 };

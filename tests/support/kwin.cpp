@@ -72,18 +72,19 @@ QString waitForShortcuts(const XDisplay &display)
 }
 
 WaylandCommand waylandCompositor(const QString &folder, const XDisplay &xServer,
-                                 const QString &socket, QSize outputSize, double scale,
-                                 const QString &sessionCommand)
+                                 const QString &socket, QSize outputSize,
+                                 const QList<double> &scales, const QString &sessionCommand)
 {
     // /usr/bin/kwin_wayland carries a file capability that the sandbox's bounding set may lack,
     // which makes exec fail: a copy of the binary has none. KWin finds its platform plugins by
     // its own name, which the copy keeps.
     const QString program = QDir(folder).filePath(u"kwin_wayland"_s);
     QFile::copy(u"/usr/bin/kwin_wayland"_s, program);
-    // KWin 5's --scale gives its output that scale; KWin 6's only scales its window on the X
-    // server, and the output is scaled afterwards, as Plasma's settings do it.
-    const bool scalesByOption = majorVersion(xServer.run(program, {u"--version"_s})) < 6;
-    const double startScale = scalesByOption ? scale : 1;
+    // KWin 5's --scale gives its one output that scale; KWin 6's only scales its window on the X
+    // server. Otherwise the outputs are scaled afterwards, as Plasma's settings do it.
+    const bool scalesByOption =
+        scales.size() == 1 && majorVersion(xServer.run(program, {u"--version"_s})) < 6;
+    const double startScale = scalesByOption ? scales.first() : 1;
     QStringList arguments{u"--no-lockscreen"_s, u"--x11-display"_s,
                           xServer.environment().value(u"DISPLAY"_s), u"--socket"_s, socket,
                           // in the output's own pixels: logical ones, at the scale
@@ -91,9 +92,14 @@ WaylandCommand waylandCompositor(const QString &folder, const XDisplay &xServer,
                           u"--height"_s, QString::number(qRound(outputSize.height() / startScale))};
     if (startScale != 1)
         arguments += {u"--scale"_s, QString::number(startScale)};
+    if (scales.size() > 1)
+        arguments += {u"--output-count"_s, QString::number(scales.size())};
     // With XWayland, as a Plasma session has it: the program could open there, and must not.
     arguments += {u"--xwayland"_s, u"sh -c \"%1\""_s.arg(sessionCommand)};
-    return {program, arguments, !scalesByOption && scale != 1};
+    const bool scaledAlready =
+        scalesByOption ||
+        std::all_of(scales.begin(), scales.end(), [](double scale) { return scale == 1; });
+    return {program, arguments, !scaledAlready};
 }
 
 int plasmaVersion(const XDisplay &display)
@@ -106,51 +112,82 @@ void prepareEnvironment(QProcessEnvironment &environment)
     environment.insert(u"QT_LOGGING_RULES"_s, u"kwin_scripting=true"_s);
 }
 
-QString scaleOutput(const QProcessEnvironment &clients, double scale)
+std::optional<QList<Output>> arrangeOutputs(const QProcessEnvironment &clients,
+                                            const QList<double> &scales)
 {
     QProcessEnvironment doctor = clients;
     doctor.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
-    auto output = [&] {
-        const QJsonArray outputs =
+    const auto outputs = [&] {
+        const QJsonArray listed =
             QJsonDocument::fromJson(
                 toolOutput(doctor, u"kscreen-doctor"_s, {u"--json"_s}).value_or(QByteArray()))
                 .object()[u"outputs"_s]
                 .toArray();
-        return outputs.isEmpty() ? QJsonObject() : outputs.first().toObject();
+        QList<Output> shown;
+        for (const QJsonValue output : listed) {
+            const QJsonObject position = output[u"pos"_s].toObject();
+            const QJsonObject size = output[u"size"_s].toObject();
+            const double scale = output[u"scale"_s].toDouble();
+            shown.append({output[u"name"_s].toString(),
+                          QRect(position[u"x"_s].toInt(), position[u"y"_s].toInt(),
+                                qRound(size[u"width"_s].toInt() / scale),
+                                qRound(size[u"height"_s].toInt() / scale)),
+                          scale});
+        }
+        return shown;
     };
-    // On a busy machine a KWin just started may not list its output yet, or let the first
+    // On a busy machine a KWin just started may not list its outputs yet, or let the first
     // request pass: both are asked again.
-    QString name;
-    waitUntil([&] { return !(name = output()[u"name"_s].toString()).isEmpty(); }, startWaitMs);
-    const bool scaled =
-        !name.isEmpty() && waitUntil(
-                               [&] {
-                                   if (output()[u"scale"_s].toDouble() == scale)
-                                       return true;
-                                   toolOutput(doctor, u"kscreen-doctor"_s,
-                                              {u"output.%1.scale.%2"_s.arg(name).arg(scale)});
-                                   return false;
-                               },
-                               startWaitMs);
-    return scaled ? QString()
-                  : u"kscreen-doctor ne met pas l'écran de KWin à l'échelle %1"_s.arg(scale);
+    QList<Output> shown;
+    waitUntil([&] { return (shown = outputs()).size() == scales.size(); }, startWaitMs);
+    if (shown.size() != scales.size())
+        return std::nullopt;
+    // Each at its scale, each next one beginning where the one before ends.
+    QStringList settings;
+    QList<Output> wanted = shown;
+    int left = 0;
+    for (qsizetype index = 0; index < wanted.size(); ++index) {
+        Output &output = wanted[index];
+        output.logical =
+            QRect(left, 0, qRound(output.logical.width() * output.scale / scales[index]),
+                  qRound(output.logical.height() * output.scale / scales[index]));
+        output.scale = scales[index];
+        left = output.logical.right() + 1;
+        settings << u"output.%1.scale.%2"_s.arg(output.name).arg(output.scale)
+                 << u"output.%1.position.%2,0"_s.arg(output.name).arg(output.logical.x());
+    }
+    const bool arranged = waitUntil(
+        [&] {
+            shown = outputs();
+            if (shown.size() == wanted.size() &&
+                std::equal(shown.begin(), shown.end(), wanted.begin(),
+                           [](const Output &one, const Output &other) {
+                               return one.logical.topLeft() == other.logical.topLeft() &&
+                                      one.scale == other.scale;
+                           }))
+                return true;
+            toolOutput(doctor, u"kscreen-doctor"_s, settings);
+            return false;
+        },
+        startWaitMs);
+    if (!arranged)
+        return std::nullopt;
+    return shown;
 }
 
-QRect windowGeometry(const XDisplay &sessionBus, const QString &folder, const QString &logPath,
-                     qint64 pid, double scale)
+namespace {
+// What a script of KWin's own, `body`, printed in KWin's log, `logPath`, up to the line it ends
+// with, "algaradix-done". The script is written into `folder`.
+QString runScript(const XDisplay &sessionBus, const QString &folder, const QString &logPath,
+                  const QString &body)
 {
-    const QString script = QDir(folder).filePath(u"where.js"_s);
+    const QString script = QDir(folder).filePath(u"script.js"_s);
     QFile file(script);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     // KWin 6 calls the list windowList(), KWin 5 clientList().
-    file.write(uR"(const windows = workspace.windowList ? workspace.windowList()
-                                         : workspace.clientList();
-for (const w of windows)
-    if (w.pid == %1)
-        print('algaradix-at', w.bufferGeometry.x, w.bufferGeometry.y,
-              w.bufferGeometry.width, w.bufferGeometry.height);
-print('algaradix-done');
-)"_s.arg(pid)
+    file.write((u"const windows = workspace.windowList ? workspace.windowList()"
+                "                                  : workspace.clientList();\n"_s +
+                body + u"\nprint('algaradix-done');\n"_s)
                    .toUtf8());
     file.close();
     auto call = [&](const QString &method, const QStringList &arguments) {
@@ -163,8 +200,8 @@ print('algaradix-done');
     QFile log(logPath);
     log.open(QIODevice::ReadOnly);
     const qint64 before = log.size();
-    call(u"unloadScript"_s, {u"string:where"_s});
-    call(u"loadScript"_s, {u"string:"_s + script, u"string:where"_s});
+    call(u"unloadScript"_s, {u"string:algaradix"_s});
+    call(u"loadScript"_s, {u"string:"_s + script, u"string:algaradix"_s});
     call(u"start"_s, {});
     QByteArray said;
     waitUntil(
@@ -174,12 +211,46 @@ print('algaradix-done');
             return said.contains("algaradix-done");
         },
         reactionWaitMs);
-    const auto match = QRegularExpression(u"algaradix-at (\\S+) (\\S+) (\\S+) (\\S+)"_s)
-                           .match(QString::fromLatin1(said));
-    if (!match.hasMatch())
+    return QString::fromLatin1(said);
+}
+} // namespace
+
+WindowPlace windowGeometry(const XDisplay &sessionBus, const QString &folder,
+                           const QString &logPath, qint64 pid, const QList<Output> &outputs)
+{
+    const QString said = runScript(sessionBus, folder, logPath, uR"(for (const w of windows)
+    if (w.pid == %1)
+        print('algaradix-at', w.bufferGeometry.x, w.bufferGeometry.y,
+              w.bufferGeometry.width, w.bufferGeometry.height);)"_s.arg(pid));
+    const auto match =
+        QRegularExpression(u"algaradix-at (\\S+) (\\S+) (\\S+) (\\S+)"_s).match(said);
+    if (!match.hasMatch() || outputs.isEmpty())
         return {};
-    auto device = [&](int index) { return qRound(match.captured(index).toDouble() * scale); };
-    return {device(1), device(2), device(3), device(4)};
+    const QRectF logical(match.captured(1).toDouble(), match.captured(2).toDouble(),
+                         match.captured(3).toDouble(), match.captured(4).toDouble());
+    // On the output that holds its middle, in that output's device pixels; on the first while
+    // its middle lies beyond them all.
+    auto on = std::find_if(outputs.begin(), outputs.end(), [&](const Output &output) {
+        return QRectF(output.logical).contains(logical.center());
+    });
+    if (on == outputs.end())
+        on = outputs.begin();
+    const auto device = [&](double at) { return qRound(at * on->scale); };
+    return {QRect(device(logical.x() - on->logical.x()), device(logical.y() - on->logical.y()),
+                  device(logical.width()), device(logical.height())),
+            on - outputs.begin()};
+}
+
+void moveWindow(const XDisplay &sessionBus, const QString &folder, const QString &logPath,
+                qint64 pid, QPoint to)
+{
+    runScript(sessionBus, folder, logPath,
+              uR"(for (const w of windows)
+    if (w.pid == %1)
+        w.frameGeometry = {x: %2, y: %3, width: w.frameGeometry.width,
+                           height: w.frameGeometry.height};)"_s.arg(pid)
+                  .arg(to.x())
+                  .arg(to.y()));
 }
 
 } // namespace kwin

@@ -27,12 +27,12 @@ struct WaylandCommand
     bool scaleOnceRunning;
 };
 
-// KWin nested in `xServer`, its Wayland socket `socket`, its output `outputSize`
-// device pixels at `scale`, starting XWayland and `sessionCommand` there. Its binary is copied
-// into `folder`.
+// KWin nested in `xServer`, its Wayland socket `socket`, with an output `outputSize` device
+// pixels large for each of `scales`, starting XWayland and `sessionCommand` there. Its binary is
+// copied into `folder`.
 WaylandCommand waylandCompositor(const QString &folder, const XDisplay &xServer,
-                                 const QString &socket, QSize outputSize, double scale,
-                                 const QString &sessionCommand);
+                                 const QString &socket, QSize outputSize,
+                                 const QList<double> &scales, const QString &sessionCommand);
 // The major version of the Plasma whose KWin is installed: 5 or 6, as its login says it to its
 // programs (KDE_SESSION_VERSION).
 int plasmaVersion(const XDisplay &display);
@@ -40,15 +40,33 @@ int plasmaVersion(const XDisplay &display);
 // What KWin needs in its own environment to print what the tests' scripts say.
 void prepareEnvironment(QProcessEnvironment &environment);
 
-// Scales the output of the KWin that `clients` reach, as Plasma's display settings do: through
-// KWin's output management, with kscreen-doctor. Empty once KWin has taken the scale, else what
-// went wrong.
-QString scaleOutput(const QProcessEnvironment &clients, double scale);
+// One of KWin's outputs: its name, where it lies in KWin's logical pixels, and its scale.
+struct Output
+{
+    QString name;
+    QRect logical;
+    double scale;
+};
 
-// Where the window of the process `pid` is, in device pixels at `scale`, as a script of KWin's
-// own prints it in KWin's log, `logPath`; empty when KWin knows no such window. The script is
-// written into `folder`.
-QRect windowGeometry(const XDisplay &sessionBus, const QString &folder, const QString &logPath,
-                     qint64 pid, double scale);
+// Scales the outputs of the KWin that `clients` reach by `scales`, in KWin's order of them, as
+// Plasma's display settings do: through KWin's output management, with kscreen-doctor. Each next
+// one begins where the one before ends, left to right. The outputs once KWin has taken it all,
+// nothing when it did not.
+std::optional<QList<Output>> arrangeOutputs(const QProcessEnvironment &clients,
+                                            const QList<double> &scales);
+
+// Where the window of the process `pid` is: on which of `outputs`, in that output's device
+// pixels, as a script of KWin's own prints it in KWin's log, `logPath`; an empty area when KWin
+// knows no such window. The scripts are written into `folder`.
+struct WindowPlace
+{
+    QRect area;
+    qsizetype output = 0;
+};
+WindowPlace windowGeometry(const XDisplay &sessionBus, const QString &folder,
+                           const QString &logPath, qint64 pid, const QList<Output> &outputs);
+// Moves the window of the process `pid` to `to`, in KWin's logical pixels, as a user's drag does.
+void moveWindow(const XDisplay &sessionBus, const QString &folder, const QString &logPath,
+                qint64 pid, QPoint to);
 
 } // namespace kwin

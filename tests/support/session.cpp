@@ -12,10 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // The nested compositors' screen, in device pixels, with room for the window and its title bar
-// at the scale, inside the X server's; an X session has the whole X server's.
-QSize nestedOutputSize(double scale)
+// at the scale, inside the X server's; an X session has the whole X server's. With a second
+// screen, each is a laptop's, side by side.
+QSize nestedOutputSize(SessionKind kind)
 {
-    return scale <= 1.5 ? QSize(1000, 700) : QSize(1400, 1000);
+    if (kind.secondScreenScale > 0)
+        return {1280, 800};
+    return kind.scale <= 1.5 ? QSize(1000, 700) : QSize(1400, 1000);
 }
 
 // GNOME Shell's monitor: a laptop's, or at 175 % one whose logical size comes out whole, where
@@ -28,9 +31,11 @@ QSize shellMonitorSize(double scale)
 // The monitor beside it.
 constexpr QSize secondScreenSize(1920, 1080);
 
-QSize xScreenSize(double scale)
+QSize xScreenSize(SessionKind kind)
 {
-    return scale <= 1.5 ? QSize(1024, 768) : QSize(1600, 1200);
+    if (kind.wayland && kind.secondScreenScale > 0)
+        return {2 * nestedOutputSize(kind).width(), nestedOutputSize(kind).height()};
+    return kind.scale <= 1.5 ? QSize(1024, 768) : QSize(1600, 1200);
 }
 
 WindowManager windowManagerOf(SessionKind kind)
@@ -115,7 +120,7 @@ QProcessEnvironment loginVariables(DesktopKind desktop, const XDisplay &display)
 } // namespace
 
 Session::Session(SessionKind kind)
-    : m_kind(kind), m_desktop(windowManagerOf(kind), xScreenSize(kind.scale))
+    : m_kind(kind), m_desktop(windowManagerOf(kind), xScreenSize(kind))
 {
     m_failure = m_desktop.failure();
     m_session = m_desktop;
@@ -130,8 +135,9 @@ Session::Session(SessionKind kind)
         m_session = XDisplay(m_shell->clientEnvironment());
         return;
     }
-    m_compositor = std::make_unique<Compositor>(compositorOf(kind.desktop), &m_desktop,
-                                                nestedOutputSize(kind.scale), kind.scale);
+    m_compositor =
+        std::make_unique<Compositor>(compositorOf(kind.desktop), &m_desktop, nestedOutputSize(kind),
+                                     kind.scale, kind.secondScreenScale);
     m_failure = m_compositor->failure();
     QProcessEnvironment clients = m_compositor->clientEnvironment();
     // Weston's clients reach no X server: the one it runs in is the test's, not the session's.
@@ -139,7 +145,7 @@ Session::Session(SessionKind kind)
         clients.remove(u"DISPLAY"_s);
         // Weston follows the pointer only once it has entered its window from outside: from the
         // X server's corner, beyond weston's output.
-        const QSize xScreen = xScreenSize(kind.scale);
+        const QSize xScreen = xScreenSize(kind);
         m_desktop.run(u"xdotool"_s, {u"mousemove"_s, QString::number(xScreen.width() - 1),
                                      QString::number(xScreen.height() - 1)});
     }
@@ -156,7 +162,7 @@ QSize Session::outputSize(qsizetype screen) const
 {
     if (m_shell)
         return screen == 0 ? shellMonitorSize(m_kind.scale) : secondScreenSize;
-    return m_kind.wayland ? nestedOutputSize(m_kind.scale) : xScreenSize(m_kind.scale);
+    return m_kind.wayland ? nestedOutputSize(m_kind) : xScreenSize(m_kind);
 }
 
 std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
@@ -190,8 +196,7 @@ QRect Session::clientArea()
     if (m_shell)
         return shellClientArea();
     if (m_kind.wayland && !m_kind.gnome())
-        return kwin::windowGeometry(m_desktop, m_files.path(), m_compositor->logPath(),
-                                    m_programPid, m_kind.scale);
+        return kwinWindow().area;
     const QString window = m_session.findWindow(m_programPid, WindowRole::Main);
     if (window.isEmpty())
         return {};
@@ -236,7 +241,9 @@ QImage Session::screen(qsizetype screen)
     const QString path = m_files.filePath(u"screen.png"_s);
     m_desktop.screenshot(
         m_kind.desktop == DesktopKind::Weston ? m_compositor->outputWindow() : u"root"_s, path);
-    return QImage(path).convertToFormat(QImage::Format_RGB32).copy(QRect({}, outputSize()));
+    // KWin's outputs lie side by side.
+    const QRect shown(QPoint(int(screen) * outputSize().width(), 0), outputSize(screen));
+    return QImage(path).convertToFormat(QImage::Format_RGB32).copy(shown);
 }
 
 void Session::click(QPoint at, int times)
@@ -374,15 +381,27 @@ void Session::pointTo(QPoint at)
 
 qsizetype Session::programScreen() const
 {
-    const std::optional<GnomeShell::Window> window =
-        m_shell ? m_shell->windowOf(m_programPid) : std::nullopt;
+    if (!m_shell)
+        return kwinWindow().output;
+    const std::optional<GnomeShell::Window> window = m_shell->windowOf(m_programPid);
     return window ? window->monitor : 0;
 }
 
 void Session::moveProgramToScreen(qsizetype screen)
 {
-    if (m_shell)
+    if (m_shell) {
         m_shell->moveToMonitor(m_programPid, screen);
+        return;
+    }
+    // Near the output's top left corner, as a user would drop it there.
+    kwin::moveWindow(m_desktop, m_files.path(), m_compositor->logPath(), m_programPid,
+                     m_compositor->outputs().at(screen).logical.topLeft() + QPoint(40, 40));
+}
+
+kwin::WindowPlace Session::kwinWindow() const
+{
+    return kwin::windowGeometry(m_desktop, m_files.path(), m_compositor->logPath(), m_programPid,
+                                m_compositor->outputs());
 }
 
 // The shell tells where the window's frame is; inside it, its client area is black, once the

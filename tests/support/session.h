@@ -20,8 +20,8 @@ struct SessionKind
     DesktopKind desktop;
     bool wayland;
     double scale;
-    // A second screen left of the first, as a monitor beside a laptop, at this scale; none at 0.
-    // GNOME Shell only.
+    // A second screen beside the first, as a monitor beside a laptop, at this scale; none at 0.
+    // GNOME Shell's and KWin's Wayland sessions only.
     double secondScreenScale = 0;
 
     bool gnome() const
@@ -104,6 +104,8 @@ private:
     void pointTo(QPoint at);
     QRect westonClientArea();
     QRect shellClientArea();
+    // The program's window as KWin places it.
+    kwin::WindowPlace kwinWindow() const;
 
     SessionKind m_kind;
     Desktop m_desktop;

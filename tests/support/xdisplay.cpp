@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QByteArray XDisplay::run(const QString &program, const QStringList &arguments, int timeoutMs) const
@@ -28,6 +30,23 @@ QString XDisplay::findWindow(qint64 pid, WindowRole role) const
             return window;
     }
     return {};
+}
+
+QStringList XDisplay::topLevelWindows() const
+{
+    const QString children = QString::fromLatin1(run(u"xwininfo"_s, {u"-root"_s, u"-children"_s}));
+    QStringList windows;
+    for (const QRegularExpressionMatch &child :
+         QRegularExpression(u"^\\s+(0x[0-9a-f]+) "_s, QRegularExpression::MultilineOption)
+             .globalMatch(children)) {
+        if (isVisible(child.captured(1)))
+            windows.append(child.captured(1));
+    }
+    // An X server gives out ids in increasing order.
+    std::sort(windows.begin(), windows.end(), [](const QString &one, const QString &other) {
+        return one.toULong(nullptr, 16) < other.toULong(nullptr, 16);
+    });
+    return windows;
 }
 
 QString XDisplay::waitForWindow(qint64 pid, WindowRole role) const

@@ -28,6 +28,8 @@ public:
     // The id of a visible top-level window of the process `pid`: its main window, or a box it
     // shows (a window transient for another); empty when there is none.
     QString findWindow(qint64 pid, WindowRole role) const;
+    // The ids of the visible windows on the root window, in the order they were made.
+    QStringList topLevelWindows() const;
     // The same, waiting for the window to appear.
     QString waitForWindow(qint64 pid, WindowRole role = WindowRole::Main) const;
     bool isVisible(const QString &window) const;

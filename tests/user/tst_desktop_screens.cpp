@@ -1,7 +1,9 @@
 // The real program where most people meet a fractional scale: a laptop's panel at 150 % with a
-// monitor at 100 % beside it, under the real GNOME Shell (its virtual monitors). The window opens
-// on the laptop, crisp there, and is drawn again at each screen's scale as it moves from one to
-// the other. GNOME 43 offers no fraction: there the laptop is at 200 %.
+// monitor at 100 % beside it. ALGARADIX_TEST_SESSION names the desktop: gnome-shell, the real
+// GNOME Shell with its virtual monitors (GNOME 43 offers no fraction: there the laptop is at
+// 200 %), or kde-wayland, KWin with two outputs, scaled as Plasma's display settings do. The
+// window opens on the laptop, crisp there, and is drawn again at each screen's scale as it moves
+// from one to the other.
 #include "support/ink.h"
 #include "support/session.h"
 
@@ -22,6 +24,9 @@ class TestDesktopScreens : public QObject
 {
     Q_OBJECT
 
+    const DesktopKind desktop = qEnvironmentVariable("ALGARADIX_TEST_SESSION") == u"kde-wayland"_s
+                                    ? DesktopKind::Kde
+                                    : DesktopKind::GnomeShell;
     std::unique_ptr<Session> session;
     double laptopScale = 0;
     std::unique_ptr<QProcess> program;
@@ -63,9 +68,11 @@ class TestDesktopScreens : public QObject
         picture.save(u"screenshots/two-screens-%1-on-%2.png"_s
                          .arg(qEnvironmentVariable("ALGARADIX_TEST_SESSION"))
                          .arg(screen));
+        const bool fractional = scale != std::round(scale);
+        if (fractional && QLibraryInfo::version() < QVersionNumber(6, 8))
+            QSKIP("Qt before 6.8 draws at the next whole scale, which the compositor shrinks");
         const QRect insideTheBevel(client.topLeft() + QPoint(20, 52) * scale,
                                    QSize(465, 137) * scale);
-        const bool fractional = scale != std::round(scale);
         const QString unsharp =
             unsharpText(picture.copy(insideTheBevel), fractional ? 1 : int(scale));
         QVERIFY2(unsharp.isEmpty(), qPrintable(u"on screen %1: "_s.arg(screen) + unsharp));
@@ -74,11 +81,10 @@ class TestDesktopScreens : public QObject
 private slots:
     void initTestCase()
     {
-        // The laptop's most common fraction where the shell offers it, else the whole scale.
+        // The laptop's most common fraction where the desktop offers it, else the whole scale.
         for (const double scale : {1.5, 2.0}) {
             session.reset();
-            session = std::make_unique<Session>(
-                SessionKind{DesktopKind::GnomeShell, true, scale, monitorScale});
+            session = std::make_unique<Session>(SessionKind{desktop, true, scale, monitorScale});
             laptopScale = scale;
             if (session->scaleOffered())
                 break;
@@ -100,13 +106,15 @@ private slots:
         }
     }
 
-    // A Wayland client, drawn at each screen's pixels, where one screen is scaled by a fraction
-    // and Qt follows fractions (6.8); an X client, which the shell frames, where none is.
+    // A Wayland client, drawn at each screen's pixels, where the desktop draws title bars (KWin),
+    // or where one screen is scaled by a fraction and Qt follows fractions (6.8); elsewhere an X
+    // client, which GNOME Shell frames.
     void opens_onTheWindowSystemItsScreensCallFor()
     {
         const bool sharperOnWayland = laptopScale != std::round(laptopScale) &&
                                       QLibraryInfo::version() >= QVersionNumber(6, 8);
-        QCOMPARE(session->programIsAnXClient(), !sharperOnWayland);
+        QCOMPARE(session->programIsAnXClient(),
+                 desktop == DesktopKind::GnomeShell && !sharperOnWayland);
     }
 
     void opensOnTheLaptop_crisp() { showsCrispOn(0); }
