@@ -1,9 +1,9 @@
 #include "compositor.h"
 
+#include "builtprogram.h"
 #include "isolatedenvironment.h"
 #include "kwin.h"
 #include "nobody.h"
-#include "runningprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,8 +32,8 @@ QString copyForNobody(const QString &dir, QProcessEnvironment &environment)
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                    QFile::ReadOther | QFile::ExeOther);
-    QString program = copiedInto(dir + u"/bin"_s, RunningProgram::builtBinary());
-    const QDir data(RunningProgram::builtDataDir());
+    QString program = copiedInto(dir + u"/bin"_s, builtBinary());
+    const QDir data(builtDataDir());
     for (const QString &file : data.entryList(QDir::Files))
         copiedInto(dir + u"/share/algaradix"_s, data.filePath(file));
 
@@ -75,7 +75,7 @@ QString socketName()
 
 Compositor::Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize, double scale,
                        double secondOutputScale)
-    : m_kind(kind), m_desktop(desktop), m_programBinary(RunningProgram::builtBinary())
+    : m_kind(kind), m_desktop(desktop), m_programBinary(builtBinary())
 {
     if (m_desktop && !m_desktop->failure().isEmpty()) {
         m_failure = m_desktop->failure();
@@ -100,17 +100,7 @@ Compositor::Compositor(CompositorKind kind, Desktop *desktop, QSize outputSize, 
 
 Compositor::~Compositor()
 {
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
-    m_process.waitForFinished(5000);
-}
-
-QString Compositor::log() const
-{
-    QFile log(m_log);
-    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(3000))
-                                         : QString();
+    stopProcess(m_process);
 }
 
 std::optional<QByteArray> Compositor::run(const QString &program, const QStringList &arguments,

@@ -24,7 +24,7 @@ public:
     // Empty once the compositor takes clients; else what went wrong.
     QString failure() const { return m_failure; }
     // The last of what the compositor said, for a failure's message.
-    QString log() const;
+    QString log() const { return tailOfLog(m_log); }
     // Where it writes all it says.
     QString logPath() const { return m_log; }
 

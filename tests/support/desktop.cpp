@@ -25,24 +25,6 @@ QByteArray firstLine(QProcess &server)
 }
 } // namespace
 
-QString desktopFileEntry(const QString &key)
-{
-    QFile file(QStringLiteral(DESKTOP_FILE));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString prefix = key + u'=';
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size());
-    }
-    return {};
-}
-
-QString desktopFileId()
-{
-    return QFileInfo(QStringLiteral(DESKTOP_FILE)).completeBaseName();
-}
-
 Desktop::Desktop(WindowManager windowManager, QSize screenSize)
 {
     if (!startServer(screenSize))
@@ -62,12 +44,8 @@ Desktop::Desktop(WindowManager windowManager, QSize screenSize)
 
 Desktop::~Desktop()
 {
-    for (QProcess *process : {&m_windowManager, &m_globalShortcuts, &m_sessionBus, &m_server}) {
-        process->terminate();
-        if (!process->waitForFinished(5000))
-            process->kill();
-        process->waitForFinished(5000);
-    }
+    for (QProcess *process : {&m_windowManager, &m_globalShortcuts, &m_sessionBus, &m_server})
+        stopProcess(*process);
     if (m_server.state() != QProcess::NotRunning)
         m_displayLock.keepForGood();
 }
@@ -181,10 +159,7 @@ bool Desktop::startWindowManager(WindowManager windowManager)
         m_windowManager.kill();
         m_windowManager.waitForFinished();
     }
-    QFile said(log);
-    said.open(QIODevice::ReadOnly);
-    m_failure =
-        program + u" ne démarre pas : "_s + QString::fromLocal8Bit(said.readAll().right(2000));
+    m_failure = program + u" ne démarre pas : "_s + tailOfLog(log);
     return false;
 }
 

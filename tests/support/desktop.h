@@ -3,17 +3,11 @@
 // XDisplay.
 #pragma once
 
+#include "builtprogram.h"
 #include "displaylock.h"
 #include "xdisplay.h"
 
 #include <QTemporaryDir>
-
-// The value of `key` in the program's desktop file, as the desktop reads it.
-QString desktopFileEntry(const QString &key);
-
-// The name a Wayland compositor knows the program's window by: its desktop file's, without
-// ".desktop".
-QString desktopFileId();
 
 // I3: a tiling one, which gives every window the size of its tile.
 // None: nothing manages the windows but a compositor nested in the server, if one runs there;

@@ -1,6 +1,6 @@
 #include "gnomeshell.h"
 
-#include "runningprogram.h"
+#include "builtprogram.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -102,12 +102,8 @@ GnomeShell::GnomeShell(const Desktop &desktop, const QList<Monitor> &monitors)
 
 GnomeShell::~GnomeShell()
 {
-    for (QProcess *process : {&m_settings, &m_shell, &m_systemBus}) {
-        process->terminate();
-        if (!process->waitForFinished(5000))
-            process->kill();
-        process->waitForFinished(5000);
-    }
+    for (QProcess *process : {&m_settings, &m_shell, &m_systemBus})
+        stopProcess(*process);
 }
 
 // The shell ends at its start without a system bus; one of the test's own stands in for the
@@ -142,9 +138,8 @@ bool GnomeShell::startShell()
     const QString bin = m_files.filePath(u"bin"_s);
     QDir().mkpath(applications);
     QDir().mkpath(bin);
-    QFile::copy(QStringLiteral(DESKTOP_FILE),
-                QDir(applications).filePath(desktopFileId() + u".desktop"_s));
-    QFile::link(RunningProgram::builtBinary(), QDir(bin).filePath(desktopFileEntry(u"Exec"_s)));
+    QFile::copy(desktopFilePath(), QDir(applications).filePath(desktopFileId() + u".desktop"_s));
+    QFile::link(builtBinary(), QDir(bin).filePath(desktopFileEntry(u"Exec"_s)));
     m_environment.insert(u"XDG_DATA_DIRS"_s,
                          m_files.filePath(u"share"_s) + u":/usr/local/share:/usr/share"_s);
     m_environment.insert(u"PATH"_s, bin + u':' + m_environment.value(u"PATH"_s));
@@ -169,11 +164,9 @@ bool GnomeShell::startShell()
     };
     const bool started = holds(u"!Main.layoutManager._startingUp"_s);
     if (!started || !holds(u"Main.overview.hide(); !Main.overview.visible"_s)) {
-        QFile said(log);
-        said.open(QIODevice::ReadOnly);
         m_failure = (started ? u"GNOME Shell ne quitte pas la vue d'ensemble : "_s
                              : u"gnome-shell ne démarre pas : "_s) +
-                    QString::fromLocal8Bit(said.readAll().right(2000));
+                    tailOfLog(log);
         return false;
     }
     const QJsonArray session =

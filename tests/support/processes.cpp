@@ -1,6 +1,7 @@
 #include "processes.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <csignal>
@@ -57,4 +58,19 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(50);
     }
     return true;
+}
+
+void stopProcess(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+}
+
+QString tailOfLog(const QString &path)
+{
+    QFile log(path);
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(3000))
+                                         : QString();
 }

@@ -26,5 +26,11 @@ std::optional<QByteArray> toolOutput(const QProcessEnvironment &environment, con
                                      const QStringList &arguments, int timeoutMs = toolWaitMs,
                                      const std::function<void()> &inChild = {});
 
+// Ends a process the test started: asked to end, then killed if it does not.
+void stopProcess(QProcess &process);
+
+// The last of what a program wrote into its log, `path`, for a failure's message.
+QString tailOfLog(const QString &path);
+
 // Polls `condition` until it holds or `timeoutMs` has passed; says whether it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs);

@@ -31,21 +31,11 @@ RunningProgram::RunningProgram(Desktop &desktop, const Launch &launch)
       m_workingDirectory(launch.workingDirectory.isEmpty() ? m_ownDir.path()
                                                            : launch.workingDirectory),
       m_process(
-          desktop.start(launch.binary.isEmpty() ? QStringLiteral(ALGARADIX_BINARY) : launch.binary,
+          desktop.start(launch.binary.isEmpty() ? builtBinary() : launch.binary,
                         m_workingDirectory, withMark(launch.environment, m_mark), launch.arguments,
                         launch.inChild)),
       m_window(desktop.waitForWindow(m_process->processId()))
 {
-}
-
-QString RunningProgram::builtBinary()
-{
-    return QStringLiteral(ALGARADIX_BINARY);
-}
-
-QString RunningProgram::builtDataDir()
-{
-    return QDir::cleanPath(QFileInfo(builtBinary()).dir().filePath(u"../share/algaradix"_s));
 }
 
 QString RunningProgram::filePath(const QString &name) const

@@ -20,9 +20,6 @@ class RunningProgram
 public:
     explicit RunningProgram(Desktop &desktop, const Launch &launch = {});
 
-    // The program built here, and the folder of its data (the pixel fonts) beside it.
-    static QString builtBinary();
-    static QString builtDataDir();
     ~RunningProgram();
 
     // Empty when the main window never showed.

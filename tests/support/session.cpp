@@ -1,7 +1,7 @@
 #include "session.h"
 
 #include "kwin.h"
-#include "runningprogram.h"
+#include "builtprogram.h"
 
 #include <QTest>
 #include <QThread>
@@ -175,7 +175,7 @@ std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
     environment.insert(loginVariables(m_kind.desktop, m_desktop));
     environment.insert(changed);
     auto program =
-        startWithTest(environment, RunningProgram::builtBinary(), workingDirectory, {}, inChild);
+        startWithTest(environment, builtBinary(), workingDirectory, {}, inChild);
     m_programPid = program->processId();
     return program;
 }

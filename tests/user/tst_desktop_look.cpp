@@ -227,7 +227,7 @@ private slots:
         QTest::addColumn<bool>("lookUnchanged");
         QTest::newRow("without Wine's fonts") << QStringList{u"/usr/share/wine/fonts"_s} << true;
         QTest::newRow("without any of its fonts")
-            << QStringList{u"/usr/share/wine/fonts"_s, RunningProgram::builtDataDir()} << false;
+            << QStringList{u"/usr/share/wine/fonts"_s, builtDataDir()} << false;
     }
 
     // The pixel fonts stand in for Wine's font exactly; without them too, a substitute face keeps
