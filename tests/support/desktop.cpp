@@ -57,7 +57,7 @@ bool Desktop::startServer(QSize screenSize)
     for (QProcess *process : {&m_server, &m_sessionBus, &m_globalShortcuts, &m_windowManager})
         endWithTest(*process);
     if (m_displayLock.number() < 0) {
-        m_failure = u"aucun numéro d'écran n'est libre pour Xvfb"_s;
+        m_failure = u"no display number is free for Xvfb"_s;
         return false;
     }
     // On the display kept for it; -displayfd prints the number once the server accepts clients.
@@ -69,12 +69,12 @@ bool Desktop::startServer(QSize screenSize)
                                u"1"_s, u"-noreset"_s, u"-screen"_s, u"0"_s, screen, u"-dpi"_s,
                                u"96"_s, u"-nolisten"_s, u"tcp"_s});
     if (!m_server.waitForStarted(startWaitMs)) {
-        m_failure = u"Xvfb ne démarre pas : "_s + m_server.errorString();
+        m_failure = u"Xvfb does not start: "_s + m_server.errorString();
         return false;
     }
     const QByteArray display = firstLine(m_server);
     if (display.isEmpty()) {
-        m_failure = u"Xvfb n'a pas donné de numéro d'écran"_s;
+        m_failure = u"Xvfb gave no display number"_s;
         return false;
     }
 
@@ -105,7 +105,7 @@ bool Desktop::startSessionBus()
         }
     }
     if (address.isEmpty()) {
-        m_failure = u"dbus-daemon ne démarre pas : "_s + m_sessionBus.errorString() + u" "_s +
+        m_failure = u"dbus-daemon does not start: "_s + m_sessionBus.errorString() + u" "_s +
                     QString::fromLocal8Bit(m_sessionBus.readAllStandardError().right(2000));
         return false;
     }
@@ -159,7 +159,7 @@ bool Desktop::startWindowManager(WindowManager windowManager)
         m_windowManager.kill();
         m_windowManager.waitForFinished();
     }
-    m_failure = program + u" ne démarre pas : "_s + tailOfLog(log);
+    m_failure = program + u" does not start: "_s + tailOfLog(log);
     return false;
 }
 

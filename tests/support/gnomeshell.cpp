@@ -93,7 +93,7 @@ GnomeShell::GnomeShell(const Desktop &desktop, const QList<Monitor> &monitors)
     const bool asMutterLeavesIt = monitors.size() == 1 && monitors.first().scale == 1;
     if (!writeFile(config + u"/glib-2.0/settings/keyfile"_s, settings) ||
         (!asMutterLeavesIt && !writeFile(config + u"/monitors.xml"_s, monitorsXml(monitors)))) {
-        m_failure = u"les réglages de GNOME ne s'écrivent pas dans "_s + config;
+        m_failure = u"GNOME's settings cannot be written in "_s + config;
         return;
     }
     if (startSystemBus() && startShell() && makeInputDevices())
@@ -115,7 +115,7 @@ bool GnomeShell::startSystemBus()
     m_systemBus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s,
                                          u"--address=unix:path="_s + socket});
     if (!waitUntil([&] { return QFile::exists(socket); }, startWaitMs)) {
-        m_failure = u"le bus système de GNOME Shell ne démarre pas"_s;
+        m_failure = u"GNOME Shell's system bus does not start"_s;
         return false;
     }
     m_environment.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, u"unix:path="_s + socket);
@@ -164,8 +164,8 @@ bool GnomeShell::startShell()
     };
     const bool started = holds(u"!Main.layoutManager._startingUp"_s);
     if (!started || !holds(u"Main.overview.hide(); !Main.overview.visible"_s)) {
-        m_failure = (started ? u"GNOME Shell ne quitte pas la vue d'ensemble : "_s
-                             : u"gnome-shell ne démarre pas : "_s) +
+        m_failure = (started ? u"GNOME Shell does not leave its overview: "_s
+                             : u"gnome-shell does not start: "_s) +
                     tailOfLog(log);
         return false;
     }
@@ -183,7 +183,7 @@ bool GnomeShell::startShell()
     m_interfaceScale = session.at(3).toInt(1);
     if (placed.size() != m_monitors.size()) {
         m_failure =
-            u"GNOME Shell montre %1 moniteurs, non %2"_s.arg(placed.size()).arg(m_monitors.size());
+            u"GNOME Shell shows %1 monitors, not %2"_s.arg(placed.size()).arg(m_monitors.size());
         return false;
     }
     for (qsizetype index = 0; index < m_monitors.size(); ++index) {
@@ -199,13 +199,13 @@ bool GnomeShell::startShell()
             for (const double scale : offered)
                 listed << QString::number(scale);
             m_failure =
-                u"GNOME n'offre pas l'échelle %1 sur ce moniteur, mais %2"_s.arg(monitor.scale)
+                u"GNOME does not offer the scale %1 on this monitor, but %2"_s.arg(monitor.scale)
                     .arg(listed.join(u", "_s));
             return false;
         }
         const QJsonArray shown = placed.at(index).toArray();
         if (shown.at(1).toDouble() != monitor.scale) {
-            m_failure = u"GNOME Shell n'a pas pris l'échelle %1, mais %2"_s.arg(monitor.scale)
+            m_failure = u"GNOME Shell did not take the scale %1, but %2"_s.arg(monitor.scale)
                             .arg(shown.at(1).toDouble());
             return false;
         }
@@ -260,7 +260,7 @@ bool GnomeShell::startSettingsDaemon()
                     .contains("Xft.dpi");
             },
             startWaitMs)) {
-        m_failure = u"gsd-xsettings ne donne pas sa résolution à XWayland"_s;
+        m_failure = u"gsd-xsettings does not give XWayland its resolution"_s;
         return false;
     }
     return true;
@@ -283,7 +283,7 @@ bool GnomeShell::makeInputDevices()
         },
         startWaitMs);
     if (!joined)
-        m_failure = u"GNOME Shell ne prend pas ses périphériques virtuels"_s;
+        m_failure = u"GNOME Shell does not take its virtual devices"_s;
     return joined;
 }
 

@@ -24,9 +24,7 @@ class TestDesktopScreens : public QObject
 {
     Q_OBJECT
 
-    const DesktopKind desktop = qEnvironmentVariable("ALGARADIX_TEST_SESSION") == u"kde-wayland"_s
-                                    ? DesktopKind::Kde
-                                    : DesktopKind::GnomeShell;
+    const QString desktop = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
     std::unique_ptr<Session> session;
     double laptopScale = 0;
     std::unique_ptr<QProcess> program;
@@ -84,7 +82,7 @@ private slots:
         // The laptop's most common fraction where the desktop offers it, else the whole scale.
         for (const double scale : {1.5, 2.0}) {
             session.reset();
-            session = std::make_unique<Session>(SessionKind{desktop, true, scale, monitorScale});
+            session = std::make_unique<Session>(SessionKind{desktop, scale, monitorScale});
             laptopScale = scale;
             if (session->scaleOffered())
                 break;
@@ -113,8 +111,7 @@ private slots:
     {
         const bool sharperOnWayland = laptopScale != std::round(laptopScale) &&
                                       QLibraryInfo::version() >= QVersionNumber(6, 8);
-        QCOMPARE(session->programIsAnXClient(),
-                 desktop == DesktopKind::GnomeShell && !sharperOnWayland);
+        QCOMPARE(session->programIsAnXClient(), desktop == u"gnome-shell"_s && !sharperOnWayland);
     }
 
     void opensOnTheLaptop_crisp() { showsCrispOn(0); }

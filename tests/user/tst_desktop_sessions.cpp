@@ -7,6 +7,7 @@
 // gnome-shell-SCALE, the real GNOME Shell at that scale (gnome-shell-125).
 // The Wayland compositors run nested in the test's X server, whose input reaches their clients;
 // GNOME Shell runs headless, and takes its input from its own virtual devices.
+#include "support/builtprogram.h"
 #include "support/contrast.h"
 #include "support/files.h"
 #include "support/ink.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QTest>
@@ -34,23 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QSize designed{506, 376};
-
-// The desktop's name, then x11 or wayland; a name ending in a percentage scales the session's
-// screen by it.
-SessionKind sessionKind()
-{
-    const QString name = qEnvironmentVariable("ALGARADIX_TEST_SESSION");
-    bool scaled = false;
-    const int percent = name.section(u'-', -1).toInt(&scaled);
-    const double scale = scaled ? percent / 100.0 : 1.0;
-    if (name.startsWith(u"gnome-shell"_s))
-        return {DesktopKind::GnomeShell, true, scale};
-    const QHash<QString, DesktopKind> desktops{
-        {u"gnome"_s, DesktopKind::Gnome},       {u"kde"_s, DesktopKind::Kde},
-        {u"xfce"_s, DesktopKind::Xfce},         {u"mate"_s, DesktopKind::Mate},
-        {u"cinnamon"_s, DesktopKind::Cinnamon}, {u"weston"_s, DesktopKind::Weston}};
-    return {desktops.value(name.section(u'-', 0, 0)), name.contains(u"wayland"_s), scale};
-}
 
 bool isBlack(QRgb pixel)
 {
@@ -73,7 +56,7 @@ class TestDesktopSessions : public QObject
 {
     Q_OBJECT
 
-    SessionKind kind = sessionKind();
+    const SessionKind kind = SessionKind::fromName(qEnvironmentVariable("ALGARADIX_TEST_SESSION"));
     std::unique_ptr<Session> session;
     std::unique_ptr<QProcess> program;
     QTemporaryDir workDir;
@@ -85,7 +68,7 @@ class TestDesktopSessions : public QObject
     bool hasDesignedSize(QSize size) const
     {
         const double tolerance =
-            kind.desktop == DesktopKind::GnomeShell && kind.scale != std::round(kind.scale) ? 1 : 0;
+            kind.desktop == u"gnome-shell"_s && kind.scale != std::round(kind.scale) ? 1 : 0;
         return qAbs(size.width() - designed.width() * kind.scale) <= tolerance + 0.5 &&
                qAbs(size.height() - designed.height() * kind.scale) <= tolerance + 0.5;
     }
@@ -267,18 +250,18 @@ private slots:
         const bool sharperOnWayland =
             kind.scale != std::round(kind.scale) && QLibraryInfo::version() >= QVersionNumber(6, 8);
         QCOMPARE(session->programIsAnXClient(),
-                 !kind.wayland || (kind.gnome() && !sharperOnWayland));
+                 !kind.wayland() || (kind.gnome() && !sharperOnWayland));
     }
 
     // Known by its desktop file, whose name and icon the dash shows: not by a name the shell
     // makes up for a window it cannot place.
     void dash_showsTheProgramByItsDesktopFile()
     {
-        if (kind.desktop != DesktopKind::GnomeShell)
+        if (kind.desktop != u"gnome-shell"_s)
             QSKIP("only GNOME Shell says which application it takes a window for");
         // On a busy machine the shell may first make up an application for a window whose
         // properties it has not read yet ("window:2"), and place it a moment later.
-        std::optional<GnomeShell::App> app;
+        std::optional<ProgramApp> app;
         waitUntil(
             [&] {
                 app = session->programApp();
@@ -312,7 +295,7 @@ private slots:
     // title bar is the shell's or Qt's own (at a fractional scale), and on weston, Qt's.
     void titleBarDrag_movesTheWindow()
     {
-        if (kind.desktop != DesktopKind::GnomeShell && kind.desktop != DesktopKind::Weston)
+        if (kind.desktop != u"gnome-shell"_s && kind.desktop != u"weston-wayland"_s)
             QSKIP("the desktop draws the title bar, and moves the window itself");
         // Where the window is now, as its user sees it before grabbing its title bar: the
         // desktop may still have moved it after the last drag.
@@ -344,7 +327,7 @@ private slots:
 
     void maximise_byADoubleClickOnTheTitleBar()
     {
-        if (kind.desktop == DesktopKind::Weston)
+        if (kind.desktop == u"weston-wayland"_s)
             QSKIP("Qt's own title bar on weston takes no double-click");
         const auto doubleClick = againUnlessItChanges(
             [&](const QRect &area) { session->click(session->titleBar(area), 2); });
@@ -442,7 +425,7 @@ private slots:
     // other platform modules. Last: the session then follows this second program.
     void withoutQtsWaylandModule_theWindowOpensThroughXWayland()
     {
-        if (kind.desktop != DesktopKind::Kde || !kind.wayland || kind.scale != 1)
+        if (kind.desktop != u"kde-wayland"_s || kind.scale != 1)
             QSKIP("only KDE's Wayland session, at 100 %, opens the window as a Wayland client");
         if (::geteuid() != 0)
             QSKIP("hiding a module needs root, for a mount namespace");
@@ -499,7 +482,7 @@ private slots:
     // the session then follows this second program.
     void xServerRefusing_theWindowOpensOnWayland()
     {
-        if (!kind.wayland || !kind.gnome())
+        if (!kind.wayland() || !kind.gnome())
             QSKIP("only GNOME's Wayland session sends the window to its X server");
         QTemporaryDir elsewhere;
         QProcessEnvironment refusing;

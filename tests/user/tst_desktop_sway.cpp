@@ -1,9 +1,9 @@
 // The real program on a sway of the test's own, headless, with no clipboard manager: what Alt+C
 // copied is still there to paste once Alt+Q has ended the program. Sway refuses to run as root:
 // started as root, the test runs sway, the program and the tools as nobody.
-#include "support/compositor.h"
+#include "support/builtprogram.h"
 #include "support/journalbytes.h"
-#include "support/runningprogram.h"
+#include "support/session.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +57,7 @@ class TestDesktopSway : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Compositor> sway;
+    std::unique_ptr<Session> sway;
     QTemporaryDir workDir;
 
     // The application ids of the windows sway shows.
@@ -71,10 +71,10 @@ class TestDesktopSway : public QObject
     // The program, once its window shows; none when it never does.
     std::unique_ptr<QProcess> startProgram(const QProcessEnvironment &extra = {})
     {
-        std::unique_ptr<QProcess> program =
-            sway->start(sway->programBinary(), workDir.path(), extra);
+        std::unique_ptr<QProcess> program = sway->startProgram(workDir.path(), extra);
         if (program->state() != QProcess::Running ||
-            !waitUntil([&] { return !windows().isEmpty(); }, startWaitMs))
+            sway->waitForClientArea([](const QRect &area) { return !area.isEmpty(); }, startWaitMs)
+                .isEmpty())
             return {};
         return program;
     }
@@ -100,7 +100,7 @@ class TestDesktopSway : public QObject
 private slots:
     void initTestCase()
     {
-        sway = std::make_unique<Compositor>(CompositorKind::Sway, nullptr);
+        sway = std::make_unique<Session>(SessionKind{u"sway"_s});
         QVERIFY2(sway->failure().isEmpty(), qPrintable(sway->failure()));
         QVERIFY(sway->giveToTheUser(workDir.path()));
     }
@@ -129,10 +129,7 @@ private slots:
 
         // One virtual keyboard for every key: a new one for each races with the program
         // binding to it.
-        QVERIFY(sway->run(u"wtype"_s,
-                          {u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"g"_s, u"-m"_s, u"alt"_s,
-                           u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"c"_s, u"-m"_s, u"alt"_s,
-                           u"-s"_s, u"800"_s, u"-M"_s, u"alt"_s, u"q"_s, u"-m"_s, u"alt"_s}));
+        sway->keys({u"alt+g"_s, u"alt+c"_s, u"alt+q"_s});
         QString why;
         QVERIFY2(endsWithStatusZero(*algaradix, why), qPrintable(why));
 
@@ -140,9 +137,9 @@ private slots:
         QVERIFY(journal.open(QIODevice::ReadOnly));
         const QByteArray generated = generatedText(journal.readAll());
         QVERIFY(!generated.isEmpty());
-        const std::optional<QByteArray> pasted = sway->run(u"wl-paste"_s, {u"--no-newline"_s});
-        QVERIFY2(pasted, "nothing to paste");
-        QCOMPARE(toWindows1252(QString::fromUtf8(*pasted)), generated);
+        const QByteArray pasted = sway->clipboard();
+        QVERIFY2(!pasted.isEmpty(), "nothing to paste");
+        QCOMPARE(toWindows1252(QString::fromUtf8(pasted)), generated);
     }
 
     // On a busy machine, Qt's Wayland event threads are now and then slow to run again once
@@ -157,7 +154,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(SYSCALL_FAULTS), faults));
         QVERIFY(QFile::setPermissions(faults, QFile::ReadOwner | QFile::ReadOther));
         QProcessEnvironment slow;
-        const QString preloaded = sway->clientEnvironment().value(u"LD_PRELOAD"_s);
+        const QString preloaded = sway->programEnvironment().value(u"LD_PRELOAD"_s);
         slow.insert(u"LD_PRELOAD"_s, preloaded.isEmpty() ? faults : faults + u':' + preloaded);
         slow.insert(u"ASAN_OPTIONS"_s,
                     qEnvironmentVariable("ASAN_OPTIONS") + u":verify_asan_link_order=0"_s);

@@ -1,0 +1,72 @@
+// The X11 sessions: GNOME's mutter, KDE's KWin, Xfce's xfwm4, MATE's marco and Cinnamon's
+// muffin managing the test's X server, the program their X client. What differs between them is
+// the row each has here.
+#include "kwin.h"
+#include "xserverdriver.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct XSession
+{
+    WindowManager windowManager;
+    DesktopHabits habits;
+    // Plasma's login also says which Plasma it is, by which Qt takes up its style.
+    bool plasma = false;
+};
+
+const QHash<QString, XSession> &xSessions()
+{
+    static const QHash<QString, XSession> sessions{
+        {u"gnome-x11"_s, {WindowManager::Mutter, gnomeHabits}},
+        {u"kde-x11"_s, {WindowManager::KWin, kdeHabits, true}},
+        {u"xfce-x11"_s,
+         {WindowManager::Xfwm4, {u"XFCE"_s, QPoint(-34, -14), u"alt+F10"_s, u"alt+F10"_s}}},
+        {u"mate-x11"_s,
+         {WindowManager::Marco, {u"MATE"_s, QPoint(-30, -10), u"alt+F10"_s, u"alt+F10"_s}}},
+        {u"cinnamon-x11"_s,
+         {WindowManager::Muffin,
+          {u"X-Cinnamon"_s, QPoint(-52, -19), u"alt+F10"_s, u"alt+F10"_s, 0, true}}},
+    };
+    return sessions;
+}
+
+class XWindowManagerDriver : public XServerDriver
+{
+public:
+    XWindowManagerDriver(const SessionKind &kind, const XSession &session)
+        : XServerDriver(kind, session.habits, session.windowManager, xScreenSize(kind, {})),
+          m_plasma(session.plasma)
+    {
+    }
+
+    QSize outputSize(qsizetype) const override { return xScreenSize(kind(), {}); }
+
+    void waitUntilActive(qint64 pid) override
+    {
+        waitUntil(
+            [&] {
+                const QString window = m_session.findWindow(pid, WindowRole::Main);
+                return !window.isEmpty() &&
+                       m_desktop.run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed() == window;
+            },
+            reactionWaitMs);
+    }
+
+    QByteArray clipboard() override { return m_session.clipboard(); }
+
+protected:
+    void addLoginVariables(QProcessEnvironment &environment) const override
+    {
+        if (m_plasma)
+            kwin::addLoginVariables(environment, m_desktop);
+    }
+
+private:
+    bool m_plasma;
+};
+
+const DriverRegistration registration(xSessions().keys(), [](const SessionKind &kind) {
+    return std::make_unique<XWindowManagerDriver>(kind, xSessions().value(kind.desktop));
+});
+} // namespace
