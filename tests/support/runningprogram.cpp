@@ -30,10 +30,9 @@ RunningProgram::RunningProgram(Desktop &desktop, const Launch &launch)
     : m_desktop(desktop), m_mark(newMark()),
       m_workingDirectory(launch.workingDirectory.isEmpty() ? m_ownDir.path()
                                                            : launch.workingDirectory),
-      m_process(
-          desktop.start(launch.binary.isEmpty() ? builtBinary() : launch.binary,
-                        m_workingDirectory, withMark(launch.environment, m_mark), launch.arguments,
-                        launch.inChild)),
+      m_process(desktop.start(launch.binary.isEmpty() ? builtBinary() : launch.binary,
+                              m_workingDirectory, withMark(launch.environment, m_mark),
+                              launch.arguments, launch.inChild)),
       m_window(desktop.waitForWindow(m_process->processId()))
 {
 }

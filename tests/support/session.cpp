@@ -1,7 +1,7 @@
 #include "session.h"
 
-#include "kwin.h"
 #include "builtprogram.h"
+#include "kwin.h"
 
 #include <QTest>
 #include <QThread>
@@ -174,8 +174,7 @@ std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
     environment.remove(u"QT_QPA_PLATFORM"_s);
     environment.insert(loginVariables(m_kind.desktop, m_desktop));
     environment.insert(changed);
-    auto program =
-        startWithTest(environment, builtBinary(), workingDirectory, {}, inChild);
+    auto program = startWithTest(environment, builtBinary(), workingDirectory, {}, inChild);
     m_programPid = program->processId();
     return program;
 }
