@@ -80,6 +80,17 @@ QRect blackArea(const QImage &screen)
     }
     return black;
 }
+
+// Where GNOME Shell's session keeps its settings here, in a file of its own rather than the
+// user's dconf; in a real session the shell, its settings daemon, its portal and every program
+// share one store, which this stands in for.
+QProcessEnvironment shellSettingsStore()
+{
+    QProcessEnvironment store;
+    store.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
+    return store;
+}
+
 // What the desktop's own login puts in its programs' environment, by which Qt takes up the
 // desktop's integration: its colours, and on Plasma 6 its style.
 QProcessEnvironment loginVariables(DesktopKind desktop, const XDisplay &display)
@@ -109,6 +120,20 @@ QProcessEnvironment loginVariables(DesktopKind desktop, const XDisplay &display)
     }
     return variables;
 }
+
+// What the session's services started on demand run with, as the desktop's login tells its bus
+// before anything asks for them: its variables and its settings, so that the desktop portal,
+// which Qt asks for the colour scheme, picks the desktop's own and reads the settings the
+// desktop and the test change.
+QProcessEnvironment activatedServices(SessionKind kind, const XDisplay &display)
+{
+    QProcessEnvironment variables = loginVariables(kind.desktop, display);
+    variables.insert(u"XDG_SESSION_TYPE"_s, kind.wayland ? u"wayland"_s : u"x11"_s);
+    variables.insert(u"XDG_CONFIG_HOME"_s, display.environment().value(u"XDG_CONFIG_HOME"_s));
+    if (kind.desktop == DesktopKind::GnomeShell)
+        variables.insert(shellSettingsStore());
+    return variables;
+}
 } // namespace
 
 Session::Session(SessionKind kind)
@@ -116,6 +141,12 @@ Session::Session(SessionKind kind)
 {
     m_failure = m_desktop.failure();
     m_session = m_desktop;
+    if (m_failure.isEmpty() &&
+        !m_desktop.setActivationEnvironment(activatedServices(kind, m_desktop)))
+        m_failure = u"le bus de la session ne prend pas les variables de la connexion"_s;
+    if (m_failure.isEmpty() && kind.desktop == DesktopKind::Kde &&
+        !kwin::startDesktopPortal(m_desktop))
+        m_failure = u"le portail de Plasma ne répond pas"_s;
     if (!m_failure.isEmpty() || !kind.wayland)
         return;
     if (kind.desktop == DesktopKind::GnomeShell) {
@@ -161,6 +192,8 @@ std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
     environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
     environment.insert(loginVariables(m_kind.desktop, m_desktop));
+    if (m_shell)
+        environment.insert(shellSettingsStore());
     environment.insert(changed);
     auto program =
         startWithTest(environment, RunningProgram::builtBinary(), workingDirectory, {}, inChild);
@@ -284,7 +317,11 @@ QByteArray Session::clipboard()
 
 bool Session::chooseDarkStyle(bool dark) const
 {
-    return m_shell && m_shell->chooseDarkStyle(dark);
+    if (m_shell)
+        return m_shell->chooseDarkStyle(dark);
+    if (m_kind.desktop == DesktopKind::Kde)
+        return kwin::chooseColourScheme(m_desktop, dark ? u"BreezeDark"_s : u"BreezeLight"_s);
+    return false;
 }
 
 void Session::keys(const QStringList &keys)
