@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -65,18 +66,26 @@ CompositorKind compositorOf(DesktopKind desktop)
 }
 
 // The window's black client area in `screen`; empty until it shows. Only runs of black as long
-// as the client area's margins count: the icon in Qt's title bar has black too.
-QRect blackArea(const QImage &screen)
+// as the client area's margins count: the icon in Qt's title bar has black too. Where `top` is
+// said, the area starts at the first row black across that much of the width: the client area's
+// first rows, above its title, are; those above them in a window's frame (its title bar, or the
+// window behind where the frame reaches a pixel beyond it at a fractional scale) are not.
+QRect blackArea(const QImage &screen, int top = 0)
 {
     constexpr int longRun = 50;
     QRect black;
     for (int y = 0; y < screen.height(); ++y) {
+        QRect row;
         int run = 0;
+        int longest = 0;
         for (int x = 0; x < screen.width(); ++x) {
             run = (screen.pixel(x, y) & 0xffffff) == 0 ? run + 1 : 0;
+            longest = std::max(longest, run);
             if (run >= longRun)
-                black |= QRect(x - run + 1, y, run, 1);
+                row |= QRect(x - run + 1, y, run, 1);
         }
+        if (!black.isEmpty() || longest >= top)
+            black |= row;
     }
     return black;
 }
@@ -420,7 +429,7 @@ QRect Session::shellClientArea()
             return same;
         },
         reactionWaitMs);
-    const QRect area = blackArea(current);
+    const QRect area = blackArea(current, current.width() * 3 / 4);
     return !frame.isEmpty() && area.width() > 400 ? area.translated(frame.topLeft()) : QRect();
 }
 
