@@ -243,7 +243,9 @@ class TestDesktopSessions : public QObject
             return dark ? u"the text box is not dark"_s : u"the text box is not light"_s;
         if (contrast({24, 56, 144, 13}) < 4.5 || contrast({192, 24, 94, 13}) < 4.5)
             return u"a tagline fades"_s;
-        if (contrast({16, 100, 1, 20}) < 3 || contrast({488, 100, 1, 20}) < 3)
+        // The bevel's edges, a pixel to either side: at a fraction of a scale, a line of one
+        // pixel falls on the device pixels either side of its place.
+        if (contrast({15, 100, 3, 20}) < 3 || contrast({487, 100, 3, 20}) < 3)
             return u"the bevel fades"_s;
         for (const int left : {16, 176, 384, 464}) {
             if (isBlack(screen.pixel(at({left + 4, 356}))) ||
