@@ -37,6 +37,16 @@ WaylandCommand waylandCompositor(const QString &folder, const XDisplay &xServer,
 // programs (KDE_SESSION_VERSION).
 int plasmaVersion(const XDisplay &display);
 
+// Plasma's session starts its desktop portal as it logs in; the portal then tells programs of the
+// settings that change, Qt's own KDE integration among them. Started on `display`'s bus, asked for
+// the colour scheme; false when it does not answer.
+bool startDesktopPortal(const XDisplay &display);
+
+// Plasma's Colours page: the colour scheme `name` (BreezeDark, BreezeLight) as the system under
+// test installs it, written into the kdeglobals of `display`'s session, then the change told to
+// its programs, as Plasma's settings tell it. False where the system has no such scheme.
+bool chooseColourScheme(const XDisplay &display, const QString &name);
+
 // What KWin needs in its own environment to print what the tests' scripts say.
 void prepareEnvironment(QProcessEnvironment &environment);
 

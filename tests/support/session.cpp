@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -73,21 +74,40 @@ CompositorKind compositorOf(DesktopKind desktop)
 }
 
 // The window's black client area in `screen`; empty until it shows. Only runs of black as long
-// as the client area's margins count: the icon in Qt's title bar has black too.
-QRect blackArea(const QImage &screen)
+// as the client area's margins count: the icon in Qt's title bar has black too. Where `top` is
+// said, the area starts at the first row black across that much of the width: the client area's
+// first rows, above its title, are; those above them in a window's frame (its title bar, or the
+// window behind where the frame reaches a pixel beyond it at a fractional scale) are not.
+QRect blackArea(const QImage &screen, int top = 0)
 {
     constexpr int longRun = 50;
     QRect black;
     for (int y = 0; y < screen.height(); ++y) {
+        QRect row;
         int run = 0;
+        int longest = 0;
         for (int x = 0; x < screen.width(); ++x) {
             run = (screen.pixel(x, y) & 0xffffff) == 0 ? run + 1 : 0;
+            longest = std::max(longest, run);
             if (run >= longRun)
-                black |= QRect(x - run + 1, y, run, 1);
+                row |= QRect(x - run + 1, y, run, 1);
         }
+        if (!black.isEmpty() || longest >= top)
+            black |= row;
     }
     return black;
 }
+
+// Where GNOME Shell's session keeps its settings here, in a file of its own rather than the
+// user's dconf; in a real session the shell, its settings daemon, its portal and every program
+// share one store, which this stands in for.
+QProcessEnvironment shellSettingsStore()
+{
+    QProcessEnvironment store;
+    store.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
+    return store;
+}
+
 // What the desktop's own login puts in its programs' environment, by which Qt takes up the
 // desktop's integration: its colours, and on Plasma 6 its style.
 QProcessEnvironment loginVariables(DesktopKind desktop, const XDisplay &display)
@@ -117,6 +137,20 @@ QProcessEnvironment loginVariables(DesktopKind desktop, const XDisplay &display)
     }
     return variables;
 }
+
+// What the session's services started on demand run with, as the desktop's login tells its bus
+// before anything asks for them: its variables and its settings, so that the desktop portal,
+// which Qt asks for the colour scheme, picks the desktop's own and reads the settings the
+// desktop and the test change.
+QProcessEnvironment activatedServices(SessionKind kind, const XDisplay &display)
+{
+    QProcessEnvironment variables = loginVariables(kind.desktop, display);
+    variables.insert(u"XDG_SESSION_TYPE"_s, kind.wayland ? u"wayland"_s : u"x11"_s);
+    variables.insert(u"XDG_CONFIG_HOME"_s, display.environment().value(u"XDG_CONFIG_HOME"_s));
+    if (kind.desktop == DesktopKind::GnomeShell)
+        variables.insert(shellSettingsStore());
+    return variables;
+}
 } // namespace
 
 Session::Session(SessionKind kind)
@@ -124,6 +158,12 @@ Session::Session(SessionKind kind)
 {
     m_failure = m_desktop.failure();
     m_session = m_desktop;
+    if (m_failure.isEmpty() &&
+        !m_desktop.setActivationEnvironment(activatedServices(kind, m_desktop)))
+        m_failure = u"le bus de la session ne prend pas les variables de la connexion"_s;
+    if (m_failure.isEmpty() && kind.desktop == DesktopKind::Kde &&
+        !kwin::startDesktopPortal(m_desktop))
+        m_failure = u"le portail de Plasma ne répond pas"_s;
     if (!m_failure.isEmpty() || !kind.wayland)
         return;
     if (kind.desktop == DesktopKind::GnomeShell) {
@@ -173,6 +213,8 @@ std::unique_ptr<QProcess> Session::startProgram(const QString &workingDirectory,
     environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland ? u"wayland"_s : u"x11"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
     environment.insert(loginVariables(m_kind.desktop, m_desktop));
+    if (m_shell)
+        environment.insert(shellSettingsStore());
     environment.insert(changed);
     auto program = startWithTest(environment, builtBinary(), workingDirectory, {}, inChild);
     m_programPid = program->processId();
@@ -296,7 +338,11 @@ QByteArray Session::clipboard()
 
 bool Session::chooseDarkStyle(bool dark) const
 {
-    return m_shell && m_shell->chooseDarkStyle(dark);
+    if (m_shell)
+        return m_shell->chooseDarkStyle(dark);
+    if (m_kind.desktop == DesktopKind::Kde)
+        return kwin::chooseColourScheme(m_desktop, dark ? u"BreezeDark"_s : u"BreezeLight"_s);
+    return false;
 }
 
 void Session::keys(const QStringList &keys)
@@ -422,7 +468,7 @@ QRect Session::shellClientArea()
             return same;
         },
         reactionWaitMs);
-    const QRect area = blackArea(current);
+    const QRect area = blackArea(current, current.width() * 3 / 4);
     return !frame.isEmpty() && area.width() > 400 ? area.translated(frame.topLeft()) : QRect();
 }
 
