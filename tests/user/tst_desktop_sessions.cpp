@@ -194,9 +194,10 @@ class TestDesktopSessions : public QObject
     }
 
     // What is wrong with the window at `area` in `screen` for the `dark` style or the light
-    // one; empty when nothing is: its text box in the style, the taglines and the bevel standing
-    // out on the black window, each button drawn from its designed left edge, black beside it.
-    QString styleFault(const QImage &screen, const QRect &area, bool dark) const
+    // one; empty when nothing is: its text box in the style, every tagline (the address among
+    // them) and the bevel standing out on the black window, each button drawn from its designed
+    // left edge, black beside it. The least readable tagline's contrast goes to `lowest`.
+    QString styleFault(const QImage &screen, const QRect &area, bool dark, double &lowest) const
     {
         const auto at = [&](QPoint designed) { return area.topLeft() + designed * kind.scale; };
         const auto contrast = [&](const QRect &designed) {
@@ -207,8 +208,9 @@ class TestDesktopSessions : public QObject
             return u"the window does not show"_s;
         if ((qGray(screen.pixel(at({250, 268}))) < 128) != dark)
             return dark ? u"the text box is not dark"_s : u"the text box is not light"_s;
-        if (contrast({24, 56, 144, 13}) < 4.5 || contrast({192, 24, 94, 13}) < 4.5)
-            return u"a tagline fades"_s;
+        lowest = leastReadableTagline(screen, area.topLeft(), kind.scale);
+        if (lowest < 4.5)
+            return u"a tagline fades, to %1 to 1"_s.arg(lowest, 0, 'f', 2);
         // The bevel's edges, a pixel to either side: at a fraction of a scale, a line of one
         // pixel falls on the device pixels either side of its place.
         if (contrast({15, 100, 3, 20}) < 3 || contrast({487, 100, 3, 20}) < 3)
@@ -228,15 +230,18 @@ class TestDesktopSessions : public QObject
         QRect area;
         QImage screen;
         QString fault;
+        double lowest = 0;
         waitUntil(
             [&] {
                 area = session->clientArea();
                 screen = session->screen();
-                return (fault = styleFault(screen, area, dark)).isEmpty();
+                return (fault = styleFault(screen, area, dark, lowest)).isEmpty();
             },
             reactionWaitMs);
         screen.save(
             u"screenshots/%1-%2.png"_s.arg(qEnvironmentVariable("ALGARADIX_TEST_SESSION"), shot));
+        qInfo("%s: the least readable tagline at %.2f to 1 against the black", qPrintable(shot),
+              lowest);
         if (where)
             *where = area;
         return fault.isEmpty() ? fault : shot + u": "_s + fault;
