@@ -215,8 +215,11 @@ class TestDesktopSessions : public QObject
         // pixel falls on the device pixels either side of its place.
         if (contrast({15, 100, 3, 20}) < 3 || contrast({487, 100, 3, 20}) < 3)
             return u"the bevel fades"_s;
+        // At a whole scale, each button is drawn out to its designed edge, which a style that
+        // draws a button inside its rectangle (Breeze) leaves black.
+        const int inside = kind.scale == std::round(kind.scale) ? 0 : 4;
         for (const int left : {16, 176, 384, 464}) {
-            if (isBlack(screen.pixel(at({left + 4, 356}))) ||
+            if (isBlack(screen.pixel(at({left + inside, 356}))) ||
                 !isBlack(screen.pixel(at({left - 3, 356}))))
                 return u"no button's edge at %1"_s.arg(left);
         }
