@@ -42,7 +42,8 @@ QFont fontOf(const QString &family, qreal pixelSize)
     if (pixelSize == std::round(pixelSize))
         font.setPixelSize(int(pixelSize));
     else
-        font.setPointSizeF(pixelSize * 72 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+        font.setPointSizeF(pixelSize * 72 /
+                           QGuiApplication::primaryScreen()->logicalDotsPerInchY());
     return font;
 }
 } // namespace

@@ -63,14 +63,8 @@ public:
         return sizes;
     }
 
-    bool isNull() override
-    {
-        return false;
-    }
-    QIconEngine *clone() const override
-    {
-        return new FirstUseIconEngine(*this);
-    }
+    bool isNull() override { return false; }
+    QIconEngine *clone() const override { return new FirstUseIconEngine(*this); }
 
 private:
     const QIcon &icon()

@@ -12,6 +12,8 @@ constexpr int buttonEdges = 8;
 const QList<ControlDesign> &windowDesign()
 {
     using enum ControlKind;
+    // One control to a line or two, as a reader compares them.
+    // clang-format off
     static const QList<ControlDesign> controls{
         // name, kind, text, geometry, font, tooltip, tab position
         {u"lblTitre"_s, Label, u"Algaradix. v1.0"_s, {176, 0, 130, 28}, FontRole::Title, {}, -1},
@@ -46,6 +48,7 @@ const QList<ControlDesign> &windowDesign()
          3},
         {u"btnGo"_s, PushButton, u"?"_s, {464, 344, 25, 25}, FontRole::Tagline, u";-)"_s, 5},
     };
+    // clang-format on
     return controls;
 }
 

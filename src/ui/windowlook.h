@@ -6,7 +6,7 @@
 // The taglines' fonts this machine has.
 struct InstalledFonts
 {
-    bool msSansSerif = false; // Wine's bitmap font, with its strikes of 13, 16 and 20 pixels
+    bool msSansSerif = false;  // Wine's bitmap font, with its strikes of 13, 16 and 20 pixels
     bool pixelStrikes = false; // those strikes drawn again as squares, installed with the program
 };
 
@@ -15,8 +15,8 @@ struct WindowLook
     // What every position, size and font height of the 96-dpi design is multiplied by.
     qreal factor = 1;
     QString family;
-    qreal pixelSize = 0; // in Qt's pixels: a fraction of one where Qt scales by a fraction
-    int strike = 0; // the strike drawn as squares that `family` is, 0 for none
+    qreal pixelSize = 0;     // in Qt's pixels: a fraction of one where Qt scales by a fraction
+    int strike = 0;          // the strike drawn as squares that `family` is, 0 for none
     bool substitute = false; // a face of the desktop's, to be fitted to the room of every text
 };
 

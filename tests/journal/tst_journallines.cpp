@@ -24,10 +24,7 @@ private slots:
     }
 
     // The banner's bytes, as the hand-written fixture has them.
-    void encodedBanner_isTheFixturesBytes()
-    {
-        QCOMPARE(encodedJournalBanner(), bannerBytes());
-    }
+    void encodedBanner_isTheFixturesBytes() { QCOMPARE(encodedJournalBanner(), bannerBytes()); }
 
     void banner_isTwentyLinesInABoxOf49Characters()
     {

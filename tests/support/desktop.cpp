@@ -195,3 +195,11 @@ std::unique_ptr<QProcess> Desktop::start(const QString &program, const QString &
     environment.insert(extra);
     return startWithTest(environment, program, workingDirectory, arguments, inChild);
 }
+
+bool Desktop::setActivationEnvironment(const QProcessEnvironment &variables) const
+{
+    QStringList assignments;
+    for (const QString &name : variables.keys())
+        assignments << name + u'=' + variables.value(name);
+    return succeeds(u"dbus-update-activation-environment"_s, assignments);
+}

@@ -37,6 +37,11 @@ public:
                                     const QStringList &arguments = {},
                                     const std::function<void()> &inChild = {});
 
+    // Gives the services that the session's bus starts on demand (the desktop portal, the
+    // settings store) `variables`, as a desktop's login tells its bus the session's own. False
+    // when the bus did not take them.
+    bool setActivationEnvironment(const QProcessEnvironment &variables) const;
+
 private:
     bool startServer(QSize screenSize);
     bool startSessionBus();

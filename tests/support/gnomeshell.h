@@ -80,9 +80,11 @@ public:
     // What a program of the session would paste.
     QByteArray clipboard() const;
 
-    // GNOME's Style page: dark or light, for GTK's programs and so for Qt's GTK integration,
-    // which reads GTK's theme (Adwaita-dark, the theme of older applications), and for those
-    // that ask the desktop's portal. False when the setting could not be made.
+    // GNOME's dark style, or its light one, as a user who wants GTK 3's programs dark as well
+    // chooses it: the Style page's colour scheme (prefer-dark), which programs ask the desktop's
+    // portal for, and the theme of GTK 3's programs (Adwaita-dark, the "legacy applications'"
+    // theme), whose colours Qt's GTK integration takes. The Style page alone leaves that theme,
+    // and so those colours, light. False when the setting could not be made.
     bool chooseDarkStyle(bool dark) const;
 
 private:

@@ -28,6 +28,16 @@ QList<GnomeShell::Monitor> monitorsOf(const SessionKind &kind)
     return monitors;
 }
 
+// Where GNOME Shell's session keeps its settings here, in a file of its own rather than the
+// user's dconf; in a real session the shell, its settings daemon, its portal and every program
+// share one store, which this stands in for.
+QProcessEnvironment settingsStore()
+{
+    QProcessEnvironment store;
+    store.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
+    return store;
+}
+
 class GnomeShellDriver : public SessionDriver
 {
 public:
@@ -35,6 +45,8 @@ public:
         : SessionDriver(kind, gnomeHabits), m_desktop(WindowManager::None, QSize(1024, 768))
     {
         m_failure = m_desktop.failure();
+        if (m_failure.isEmpty())
+            m_failure = tellTheBusTheLogin(m_desktop, settingsStore());
         if (!m_failure.isEmpty())
             return;
         m_shell = std::make_unique<GnomeShell>(m_desktop, monitorsOf(kind));
@@ -50,6 +62,13 @@ public:
     QProcessEnvironment clientEnvironment() const override
     {
         return m_shell ? m_shell->clientEnvironment() : m_desktop.environment();
+    }
+
+    QProcessEnvironment programEnvironment() const override
+    {
+        QProcessEnvironment environment = SessionDriver::programEnvironment();
+        environment.insert(settingsStore());
+        return environment;
     }
 
     bool isXClient(qint64 pid) override
@@ -119,7 +138,7 @@ QRect GnomeShellDriver::clientArea(qint64 pid)
             return same;
         },
         reactionWaitMs);
-    const QRect area = blackArea(current);
+    const QRect area = blackArea(current, current.width() * 3 / 4);
     return !frame.isEmpty() && area.width() > 400 ? area.translated(frame.topLeft()) : QRect();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,31 @@ void addLoginVariables(QProcessEnvironment &environment, const XDisplay &display
     environment.insert(u"KDE_FULL_SESSION"_s, u"true"_s);
     environment.insert(u"KDE_SESSION_VERSION"_s,
                        QString::number(majorVersion(display.run(u"kwin_x11"_s, {u"--version"_s}))));
+}
+
+bool startDesktopPortal(const XDisplay &display)
+{
+    return display.succeeds(u"gdbus"_s, {u"call"_s, u"--session"_s, u"--dest"_s,
+                                         u"org.freedesktop.portal.Desktop"_s, u"--object-path"_s,
+                                         u"/org/freedesktop/portal/desktop"_s, u"--method"_s,
+                                         u"org.freedesktop.portal.Settings.ReadAll"_s,
+                                         u"['org.kde.kdeglobals.General']"_s});
+}
+
+bool chooseColourScheme(const XDisplay &display, const QString &name)
+{
+    QFile scheme(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                        u"color-schemes/%1.colors"_s.arg(name)));
+    QSaveFile globals(display.environment().value(u"XDG_CONFIG_HOME"_s) + u"/kdeglobals"_s);
+    // The scheme's every group, its name in [General] among them, as the Colours page copies it.
+    if (!scheme.open(QIODevice::ReadOnly) || !globals.open(QIODevice::WriteOnly) ||
+        globals.write(scheme.readAll()) < 0 || !globals.commit())
+        return false;
+    // KGlobalSettings' PaletteChanged, which Plasma 6's Qt integration and Plasma's desktop
+    // portal, which tells Qt's own KDE integration, listen to.
+    return display.succeeds(
+        u"gdbus"_s, {u"emit"_s, u"--session"_s, u"--object-path"_s, u"/KGlobalSettings"_s,
+                     u"--signal"_s, u"org.kde.KGlobalSettings.notifyChange"_s, u"0"_s, u"0"_s});
 }
 
 int majorVersion(const QByteArray &said)

@@ -24,6 +24,16 @@ QString waitForShortcuts(const XDisplay &display);
 // integration.
 void addLoginVariables(QProcessEnvironment &environment, const XDisplay &display);
 
+// Plasma's session starts its desktop portal as it logs in; the portal then tells programs of the
+// settings that change, Qt's own KDE integration among them. Started on `display`'s bus, asked for
+// the colour scheme; false when it does not answer.
+bool startDesktopPortal(const XDisplay &display);
+
+// Plasma's Colours page: the colour scheme `name` (BreezeDark, BreezeLight) as the system under
+// test installs it, written into the kdeglobals of `display`'s session, then the change told to
+// its programs, as Plasma's settings tell it. False where the system has no such scheme.
+bool chooseColourScheme(const XDisplay &display, const QString &name);
+
 // The major version in what a KDE program said of its version ("kwin 5.27.5").
 int majorVersion(const QByteArray &said);
 // Whether the session bus of `display` answers `arguments` with something containing `answer`.

@@ -104,6 +104,9 @@ class KWinWaylandDriver : public NestedCompositor
 public:
     explicit KWinWaylandDriver(const SessionKind &kind) : NestedCompositor(kind, kdeHabits)
     {
+        logIn();
+        if (m_failure.isEmpty() && !kwin::startDesktopPortal(m_desktop))
+            m_failure = u"Plasma's portal does not answer"_s;
         if (m_failure.isEmpty())
             start(kind.secondScreenScale > 0 ? QList{kind.scale, kind.secondScreenScale}
                                              : QList{kind.scale});
@@ -122,6 +125,11 @@ public:
                            height: w.frameGeometry.height};)"_s.arg(pid)
                       .arg(to.x())
                       .arg(to.y()));
+    }
+
+    bool chooseDarkStyle(bool dark) const override
+    {
+        return kwin::chooseColourScheme(m_desktop, dark ? u"BreezeDark"_s : u"BreezeLight"_s);
     }
 
 protected:

@@ -10,6 +10,7 @@ class MutterWaylandDriver : public NestedCompositor
 public:
     explicit MutterWaylandDriver(const SessionKind &kind) : NestedCompositor(kind, gnomeHabits)
     {
+        logIn();
         if (!m_failure.isEmpty())
             return;
         start();

@@ -1,8 +1,8 @@
 // The journal as the desktop tests find it on the disk, once the program has saved.
 #pragma once
 
-#include "processes.h"
 #include "files.h"
+#include "processes.h"
 
 #include <QByteArrayList>
 

@@ -65,8 +65,9 @@ public:
     // Wayland, across the compositor's bridge when the window is XWayland's.
     QByteArray clipboard() { return m_driver->clipboard(); }
     void keys(const QStringList &keys) { m_driver->keys(keys); }
-    // The desktop's dark style chosen, or its light one, as its settings choose them; false
-    // where the test cannot choose it.
+    // The desktop's dark style chosen, or its light one, as its settings choose them: GNOME's
+    // with the theme of its older applications, Plasma's Breeze Dark or Breeze Light colour
+    // scheme; false where the test cannot choose it.
     bool chooseDarkStyle(bool dark) const { return m_driver->chooseDarkStyle(dark); }
 
     // Seen from the window's own pixels: where its title bar takes a double-click, and where

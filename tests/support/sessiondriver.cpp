@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,12 +32,30 @@ QString SessionDriver::programBinary() const
 QProcessEnvironment SessionDriver::programEnvironment() const
 {
     QProcessEnvironment environment = clientEnvironment();
-    environment.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland() ? u"wayland"_s : u"x11"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
-    if (!m_habits.currentDesktop.isEmpty())
-        environment.insert(u"XDG_CURRENT_DESKTOP"_s, m_habits.currentDesktop);
-    addLoginVariables(environment);
+    environment.insert(loginVariables());
     return environment;
+}
+
+QProcessEnvironment SessionDriver::loginVariables() const
+{
+    QProcessEnvironment variables;
+    variables.insert(u"XDG_SESSION_TYPE"_s, m_kind.wayland() ? u"wayland"_s : u"x11"_s);
+    if (!m_habits.currentDesktop.isEmpty())
+        variables.insert(u"XDG_CURRENT_DESKTOP"_s, m_habits.currentDesktop);
+    addLoginVariables(variables);
+    return variables;
+}
+
+QString SessionDriver::tellTheBusTheLogin(const Desktop &desktop,
+                                          const QProcessEnvironment &settings) const
+{
+    QProcessEnvironment variables = loginVariables();
+    variables.insert(u"XDG_CONFIG_HOME"_s, desktop.environment().value(u"XDG_CONFIG_HOME"_s));
+    variables.insert(settings);
+    return desktop.setActivationEnvironment(variables)
+               ? QString()
+               : u"the session's bus does not take the login's variables"_s;
 }
 
 std::optional<QByteArray> SessionDriver::run(const QString &tool,
@@ -68,17 +88,22 @@ std::unique_ptr<SessionDriver> startDriver(const SessionKind &kind)
     return make ? make(kind) : nullptr;
 }
 
-QRect blackArea(const QImage &screen)
+QRect blackArea(const QImage &screen, int top)
 {
     constexpr int longRun = 50;
     QRect black;
     for (int y = 0; y < screen.height(); ++y) {
+        QRect row;
         int run = 0;
+        int longest = 0;
         for (int x = 0; x < screen.width(); ++x) {
             run = (screen.pixel(x, y) & 0xffffff) == 0 ? run + 1 : 0;
+            longest = std::max(longest, run);
             if (run >= longRun)
-                black |= QRect(x - run + 1, y, run, 1);
+                row |= QRect(x - run + 1, y, run, 1);
         }
+        if (!black.isEmpty() || longest >= top)
+            black |= row;
     }
     return black;
 }

@@ -3,8 +3,8 @@
 // scripts, and registers itself under the names of the sessions it runs.
 #pragma once
 
+#include "desktop.h"
 #include "desktophabits.h"
-#include "processes.h"
 
 #include <QImage>
 #include <QRect>
@@ -22,6 +22,7 @@ struct SessionKind
     static SessionKind fromName(const QString &name, double secondScreenScale = 0);
     bool wayland() const { return !desktop.endsWith(u"-x11"); }
     bool gnome() const { return desktop.startsWith(u"gnome-"); }
+    bool kde() const { return desktop.startsWith(u"kde-"); }
 };
 
 // The application a desktop's dash and top bar show for a window: its desktop file's id
@@ -104,8 +105,18 @@ public:
     const DesktopHabits &habits() const { return m_habits; }
 
 protected:
+    // What the login gives the session's programs: the session's type, the desktop's name, and
+    // what else addLoginVariables() adds.
+    QProcessEnvironment loginVariables() const;
     // What else the login gives, for a desktop that gives more.
     virtual void addLoginVariables(QProcessEnvironment &) const {}
+    // As the desktop's login tells its bus before anything asks for the services it starts on
+    // demand: the login's variables, `settings` and the desktop's settings folder, so that the
+    // desktop portal, which Qt asks for the colour scheme, picks the desktop's own and reads the
+    // settings the desktop and the test change. Empty when the bus took them, else what went
+    // wrong. Called from a driver's constructor, once its bus is up.
+    QString tellTheBusTheLogin(const Desktop &desktop,
+                               const QProcessEnvironment &settings = {}) const;
 
 private:
     const SessionKind m_kind;
@@ -124,5 +135,8 @@ struct DriverRegistration
 std::unique_ptr<SessionDriver> startDriver(const SessionKind &kind);
 
 // The window's black client area in `screen`; empty until it shows. Only runs of black as long
-// as the client area's margins count: the icon in Qt's title bar has black too.
-QRect blackArea(const QImage &screen);
+// as the client area's margins count: the icon in Qt's title bar has black too. Where `top` is
+// said, the area starts at the first row black across that much of the width: the client area's
+// first rows, above its title, are; those above them in a window's frame (its title bar, or the
+// window behind where the frame reaches a pixel beyond it at a fractional scale) are not.
+QRect blackArea(const QImage &screen, int top = 0);

@@ -11,6 +11,7 @@ public:
     explicit WestonDriver(const SessionKind &kind)
         : NestedCompositor(kind, {{}, QPoint(-36, -15), {}, {}, 3})
     {
+        logIn();
         if (m_failure.isEmpty())
             start();
         // Its clients reach no X server: the one it runs in is the test's, not the session's.

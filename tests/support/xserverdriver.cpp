@@ -18,6 +18,12 @@ XServerDriver::XServerDriver(const SessionKind &kind, const DesktopHabits &habit
 {
 }
 
+void XServerDriver::logIn()
+{
+    if (m_failure.isEmpty())
+        m_failure = tellTheBusTheLogin(m_desktop);
+}
+
 bool XServerDriver::isXClient(qint64 pid)
 {
     return !m_session.findWindow(pid, WindowRole::Main).isEmpty();

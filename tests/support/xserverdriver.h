@@ -27,6 +27,10 @@ public:
     void keys(const QStringList &keys) override;
 
 protected:
+    // Tells the session's bus what the login gives, once the X server is up; a driver's
+    // constructor calls it before it starts the rest of its session.
+    void logIn();
+
     Desktop m_desktop;
     // The session's X server, where the program and the tools of the session run: XWayland in a
     // Wayland session.

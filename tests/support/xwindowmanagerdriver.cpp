@@ -38,6 +38,9 @@ public:
         : XServerDriver(kind, session.habits, session.windowManager, xScreenSize(kind, {})),
           m_plasma(session.plasma)
     {
+        logIn();
+        if (m_failure.isEmpty() && m_plasma && !kwin::startDesktopPortal(m_desktop))
+            m_failure = u"Plasma's portal does not answer"_s;
     }
 
     QSize outputSize(qsizetype) const override { return xScreenSize(kind(), {}); }
@@ -54,6 +57,11 @@ public:
     }
 
     QByteArray clipboard() override { return m_session.clipboard(); }
+    bool chooseDarkStyle(bool dark) const override
+    {
+        return m_plasma &&
+               kwin::chooseColourScheme(m_desktop, dark ? u"BreezeDark"_s : u"BreezeLight"_s);
+    }
 
 protected:
     void addLoginVariables(QProcessEnvironment &environment) const override

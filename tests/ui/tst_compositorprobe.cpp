@@ -90,25 +90,20 @@ private:
 
     static void bindManager(wl_client *client, void *, std::uint32_t version, std::uint32_t id)
     {
-        static const struct zxdg_output_manager_v1_interface manager
-        {
+        static const struct zxdg_output_manager_v1_interface manager{
             [](wl_client *, wl_resource *resource) { wl_resource_destroy(resource); },
-                [](wl_client *client, wl_resource *, std::uint32_t id, wl_resource *output) {
-                    const auto *shown =
-                        static_cast<const FakeOutput *>(wl_resource_get_user_data(output));
-                    wl_resource *logical =
-                        wl_resource_create(client, &zxdg_output_v1_interface, 1, id);
-                    static const struct zxdg_output_v1_interface destroyOnly
-                    {
-                        [](wl_client *, wl_resource *resource) { wl_resource_destroy(resource); }
-                    };
-                    wl_resource_set_implementation(logical, &destroyOnly, nullptr, nullptr);
-                    zxdg_output_v1_send_logical_position(logical, 0, 0);
-                    zxdg_output_v1_send_logical_size(logical, shown->logical.width(),
-                                                     shown->logical.height());
-                    zxdg_output_v1_send_done(logical);
-                }
-        };
+            [](wl_client *client, wl_resource *, std::uint32_t id, wl_resource *output) {
+                const auto *shown =
+                    static_cast<const FakeOutput *>(wl_resource_get_user_data(output));
+                wl_resource *logical = wl_resource_create(client, &zxdg_output_v1_interface, 1, id);
+                static const struct zxdg_output_v1_interface destroyOnly{
+                    [](wl_client *, wl_resource *resource) { wl_resource_destroy(resource); }};
+                wl_resource_set_implementation(logical, &destroyOnly, nullptr, nullptr);
+                zxdg_output_v1_send_logical_position(logical, 0, 0);
+                zxdg_output_v1_send_logical_size(logical, shown->logical.width(),
+                                                 shown->logical.height());
+                zxdg_output_v1_send_done(logical);
+            }};
         wl_resource *resource =
             wl_resource_create(client, &zxdg_output_manager_v1_interface, int(version), id);
         wl_resource_set_implementation(resource, &manager, nullptr, nullptr);

@@ -67,8 +67,8 @@ private slots:
             qreal ratio;
             int strike;
         };
-        for (const Fraction fraction : {Fraction{1.1, 13}, Fraction{1.25, 16}, Fraction{1.5, 20},
-                                        Fraction{1.75, 20}}) {
+        for (const Fraction fraction :
+             {Fraction{1.1, 13}, Fraction{1.25, 16}, Fraction{1.5, 20}, Fraction{1.75, 20}}) {
             QTest::addRow("x%g: the %d-pixel strike", fraction.ratio, fraction.strike)
                 << Screen{fraction.ratio, 96} << everyFont
                 << WindowLook{.factor = 1,

@@ -176,6 +176,63 @@ class TestDesktopSessions : public QObject
         };
     }
 
+    // What is wrong with the window at `area` in `screen` for the `dark` style or the light
+    // one; empty when nothing is: its text box in the style, every tagline (the address among
+    // them) and the bevel standing out on the black window, each button drawn from its designed
+    // left edge, black beside it. The least readable tagline's contrast goes to `lowest`.
+    QString styleFault(const QImage &screen, const QRect &area, bool dark, double &lowest) const
+    {
+        const auto at = [&](QPoint designed) { return area.topLeft() + designed * kind.scale; };
+        const auto contrast = [&](const QRect &designed) {
+            return mostContrastOnBlack(screen,
+                                       QRect(at(designed.topLeft()), designed.size() * kind.scale));
+        };
+        if (area.isEmpty() || !screen.rect().contains(at({489, 369})))
+            return u"the window does not show"_s;
+        if ((qGray(screen.pixel(at({250, 268}))) < 128) != dark)
+            return dark ? u"the text box is not dark"_s : u"the text box is not light"_s;
+        lowest = leastReadableTagline(screen, area.topLeft(), kind.scale);
+        if (lowest < 4.5)
+            return u"a tagline fades, to %1 to 1"_s.arg(lowest, 0, 'f', 2);
+        // The bevel's edges, a pixel to either side: at a fraction of a scale, a line of one
+        // pixel falls on the device pixels either side of its place.
+        if (contrast({15, 100, 3, 20}) < 3 || contrast({487, 100, 3, 20}) < 3)
+            return u"the bevel fades"_s;
+        // At a whole scale, each button is drawn out to its designed edge, which a style that
+        // draws a button inside its rectangle (Breeze) leaves black.
+        const int inside = kind.scale == std::round(kind.scale) ? 0 : 4;
+        for (const int left : {16, 176, 384, 464}) {
+            if (isBlack(screen.pixel(at({left + inside, 356}))) ||
+                !isBlack(screen.pixel(at({left - 3, 356}))))
+                return u"no button's edge at %1"_s.arg(left);
+        }
+        return {};
+    }
+
+    // Waits for the window the session follows to show in the `dark` style or the light one,
+    // saving the screen as `shot`; what is still wrong then, and where the window is.
+    QString windowInStyle(bool dark, const QString &shot, QRect *where = nullptr)
+    {
+        QRect area;
+        QImage screen;
+        QString fault;
+        double lowest = 0;
+        waitUntil(
+            [&] {
+                area = session->clientArea();
+                screen = session->screen();
+                return (fault = styleFault(screen, area, dark, lowest)).isEmpty();
+            },
+            reactionWaitMs);
+        screen.save(
+            u"screenshots/%1-%2.png"_s.arg(qEnvironmentVariable("ALGARADIX_TEST_SESSION"), shot));
+        qInfo("%s: the least readable tagline at %.2f to 1 against the black", qPrintable(shot),
+              lowest);
+        if (where)
+            *where = area;
+        return fault.isEmpty() ? fault : shot + u": "_s + fault;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -378,44 +435,39 @@ private slots:
     }
 
     // The desktop's dark style chosen, then its light one again: the window takes each, its text
-    // box dark then light, the taglines and the bevel light on the black window either way. Qt
-    // 6.4's GTK integration reads GTK's theme only as it starts: each style is seen in a program
-    // started once it is chosen. Last but two: the session then follows such a program.
+    // box dark then light, the taglines and the bevel light on the black window either way, the
+    // buttons where the design puts them, and a save still works. Plasma's integrations and Qt's
+    // GTK one from Qt 6.5 follow a style chosen while the program runs; Qt 6.4's GTK integration
+    // reads GTK's theme only as it starts: each style is also seen in a program started once it
+    // is chosen. Last but two: the session then follows such a program (the first has quit).
     void darkStyle_chosen_theWindowTakesIt_andStaysReadable()
     {
         if (!session->chooseDarkStyle(false))
             QSKIP("the test chooses no style on this desktop");
-        if (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0))
-            QSKIP("with Qt 6.8 the window was seen to stay light as GNOME's style turned dark: "
-                  "how its GTK integration learns the style here is not known yet");
+        const bool followsAChange = kind.kde() || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
         QTemporaryDir elsewhere;
+        // The light style's first, for a program to see the dark one chosen.
         std::list<std::unique_ptr<QProcess>> startedLater;
+        startedLater.push_back(session->startProgram(elsewhere.path()));
+        QString fault = windowInStyle(false, u"light-first"_s);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        qsizetype saved = bannerLines;
         for (const bool dark : {true, false}) {
+            const QString style = dark ? u"dark"_s : u"light"_s;
             QVERIFY(session->chooseDarkStyle(dark));
+            if (followsAChange) {
+                fault = windowInStyle(dark, style + u"-changed"_s);
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
             startedLater.push_back(session->startProgram(elsewhere.path()));
             QRect area;
-            QImage screen;
-            const bool followed = waitUntil(
-                [&] {
-                    area = session->clientArea();
-                    screen = session->screen();
-                    const QPoint inTheBox = area.topLeft() + QPoint(250, 268) * kind.scale;
-                    return !area.isEmpty() && screen.rect().contains(inTheBox) &&
-                           (qGray(screen.pixel(inTheBox)) < 128) == dark;
-                },
-                reactionWaitMs);
-            QVERIFY2(followed, dark ? "the text box stayed light" : "the text box stayed dark");
-            screen.save(u"screenshots/%1-%2.png"_s.arg(
-                qEnvironmentVariable("ALGARADIX_TEST_SESSION"), dark ? u"dark"_s : u"light"_s));
-            const auto scaled = [&](const QRect &designed) {
-                return QRect(area.topLeft() + designed.topLeft() * kind.scale,
-                             designed.size() * kind.scale);
-            };
-            QVERIFY2(mostContrastOnBlack(screen, scaled({24, 56, 144, 13})) >= 4.5,
-                     "a tagline fades");
-            QVERIFY2(mostContrastOnBlack(screen, scaled({16, 100, 1, 20})) >= 3, "the bevel fades");
-            QVERIFY2(mostContrastOnBlack(screen, scaled({488, 100, 1, 20})) >= 3,
-                     "the bevel fades");
+            fault = windowInStyle(dark, style, &area);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            focusWindow(area);
+            session->keys({u"alt+g"_s, u"alt+c"_s});
+            saved += entryLines;
+            QVERIFY2(waitForJournalLines(elsewhere.filePath(u"Insultes.txt"_s), saved),
+                     "Copier/Sauver did not save");
         }
     }
 

@@ -191,8 +191,7 @@ private slots:
         const auto mostContrast = [&](const QRect &area) {
             return mostContrastOnBlack(drawn, area);
         };
-        // Label1's and Label8's text, and the bevel's sunken and lit edges, once drawn in
-        // whatever colour.
+        // The taglines, and the bevel's sunken and lit edges, once drawn in whatever colour.
         const QRect label1(24, 56, 144, 13);
         waitUntil(
             [&] {
@@ -201,8 +200,9 @@ private slots:
                 return !drawn.isNull() && mostContrast(label1) > 1;
             },
             reactionWaitMs);
-        QVERIFY2(mostContrast(label1) >= 4.5, "a tagline is hard to read");
-        QVERIFY2(mostContrast({192, 24, 94, 13}) >= 4.5, "the address is hard to read");
+        const double least = leastReadableTagline(drawn);
+        qInfo("the least readable tagline at %.2f to 1 against the black", least);
+        QVERIFY2(least >= 4.5, qPrintable(u"a tagline is hard to read: %1 to 1"_s.arg(least)));
         QVERIFY2(mostContrast({16, 100, 1, 20}) >= 3, "the bevel's sunken edge is lost");
         QVERIFY2(mostContrast({488, 100, 1, 20}) >= 3, "the bevel's lit edge is lost");
 
