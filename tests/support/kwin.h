@@ -19,9 +19,9 @@ QString startGlobalShortcuts(QProcess &process, const XDisplay &display);
 // seconds after KWin manages the screen. Empty once it holds them, else what went wrong.
 QString waitForShortcuts(const XDisplay &display);
 
-// The major version of the Plasma whose KWin is installed: 5 or 6, as its login says it to its
-// programs (KDE_SESSION_VERSION), with the other variables by which Qt takes up Plasma's
-// integration.
+// What Plasma's login adds to its programs' environment, by which Qt takes up its integration:
+// that the session is Plasma's, and the major version of the Plasma whose KWin is installed, 5 or
+// 6 (KDE_SESSION_VERSION).
 void addLoginVariables(QProcessEnvironment &environment, const XDisplay &display);
 
 // Plasma's session starts its desktop portal as it logs in; the portal then tells programs of the

@@ -9,7 +9,7 @@ class WestonDriver : public NestedCompositor
 {
 public:
     explicit WestonDriver(const SessionKind &kind)
-        : NestedCompositor(kind, {{}, QPoint(-36, -15), {}, {}, 3})
+        : NestedCompositor(kind, {.maximiseButton = QPoint(-36, -15), .maximisedMargin = 3})
     {
         logIn();
         if (m_failure.isEmpty())

@@ -17,16 +17,22 @@ struct XSession
 
 const QHash<QString, XSession> &xSessions()
 {
+    // Xfce's, MATE's and Cinnamon's alt+F10 toggles.
+    const auto toggledByAltF10 = [](const QString &currentDesktop, QPoint maximiseButton,
+                                    bool animates = false) {
+        return DesktopHabits{.currentDesktop = currentDesktop,
+                             .maximiseButton = maximiseButton,
+                             .maximiseKey = u"alt+F10"_s,
+                             .restoreKey = u"alt+F10"_s,
+                             .animates = animates};
+    };
     static const QHash<QString, XSession> sessions{
         {u"gnome-x11"_s, {WindowManager::Mutter, gnomeHabits}},
         {u"kde-x11"_s, {WindowManager::KWin, kdeHabits, true}},
-        {u"xfce-x11"_s,
-         {WindowManager::Xfwm4, {u"XFCE"_s, QPoint(-34, -14), u"alt+F10"_s, u"alt+F10"_s}}},
-        {u"mate-x11"_s,
-         {WindowManager::Marco, {u"MATE"_s, QPoint(-30, -10), u"alt+F10"_s, u"alt+F10"_s}}},
+        {u"xfce-x11"_s, {WindowManager::Xfwm4, toggledByAltF10(u"XFCE"_s, {-34, -14})}},
+        {u"mate-x11"_s, {WindowManager::Marco, toggledByAltF10(u"MATE"_s, {-30, -10})}},
         {u"cinnamon-x11"_s,
-         {WindowManager::Muffin,
-          {u"X-Cinnamon"_s, QPoint(-52, -19), u"alt+F10"_s, u"alt+F10"_s, 0, true}}},
+         {WindowManager::Muffin, toggledByAltF10(u"X-Cinnamon"_s, {-52, -19}, true)}},
     };
     return sessions;
 }
