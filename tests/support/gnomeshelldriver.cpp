@@ -139,7 +139,12 @@ QRect GnomeShellDriver::clientArea(qint64 pid)
         },
         reactionWaitMs);
     const QRect area = blackArea(current, current.width() * 3 / 4);
-    return !frame.isEmpty() && area.width() > 400 ? area.translated(frame.topLeft()) : QRect();
+    // The window shows once its title bar does, above the client area. From GNOME 44 on, a
+    // program of the shell's (mutter-x11-frames) draws X clients' title bars, which on a busy
+    // machine may come seconds after the window: until then the title bar takes no click.
+    const bool titled = area.top() >= int(10 * kind().scale);
+    return !frame.isEmpty() && area.width() > 400 && titled ? area.translated(frame.topLeft())
+                                                            : QRect();
 }
 
 const DriverRegistration registration({u"gnome-shell"_s}, [](const SessionKind &kind) {

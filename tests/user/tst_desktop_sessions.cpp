@@ -241,7 +241,8 @@ private slots:
             QSKIP(qPrintable(session->failure()));
         QVERIFY2(session->failure().isEmpty(), qPrintable(session->failure()));
         program = session->startProgram(workDir.path());
-        client = session->waitForClientArea([](const QRect &area) { return !area.isEmpty(); });
+        client = session->waitForClientArea([](const QRect &area) { return !area.isEmpty(); },
+                                            startWaitMs);
         QVERIFY2(!client.isEmpty(), qPrintable(u"the window never showed; the compositor said: "_s +
                                                session->compositorLog()));
     }
