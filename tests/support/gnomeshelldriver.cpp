@@ -1,7 +1,7 @@
 // GNOME's whole Wayland session: the real GNOME Shell, headless, on a monitor of its own (and a
 // second one beside it), driven through the shell itself.
 #include "gnomeshell.h"
-#include "sessiondriver.h"
+#include "xserverdriver.h"
 
 #include <QThread>
 
@@ -42,7 +42,8 @@ class GnomeShellDriver : public SessionDriver
 {
 public:
     explicit GnomeShellDriver(const SessionKind &kind)
-        : SessionDriver(kind, gnomeHabits), m_desktop(WindowManager::None, QSize(1024, 768))
+        : SessionDriver(kind, gnomeHabits),
+          m_desktop(WindowManager::None, xScreenSize(kind, QSize(1280, 800)))
     {
         m_failure = m_desktop.failure();
         if (m_failure.isEmpty())
@@ -113,7 +114,9 @@ public:
     bool chooseDarkStyle(bool dark) const override { return m_shell->chooseDarkStyle(dark); }
 
 private:
-    // Its session bus, and an X server none of the session's programs use.
+    // Its session bus, and the X server of the services the bus starts (the desktop portal), as
+    // large as the nested compositors' at the scale, two laptops side by side with a second
+    // screen: the shell's sessions have always run beside such a one.
     Desktop m_desktop;
     std::unique_ptr<GnomeShell> m_shell;
     QString m_failure;
