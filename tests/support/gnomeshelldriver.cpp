@@ -115,8 +115,9 @@ public:
 
 private:
     // Its session bus, and the X server of the services the bus starts (the desktop portal), as
-    // large as the nested compositors' at the scale, two laptops side by side with a second
-    // screen: the shell's sessions have always run beside such a one.
+    // large as the nested compositors' at the scale. Beside a smaller one (1024x768) a shell at
+    // 200 % on Debian 13 lost most drags and double-clicks on an X client's title bar, for a
+    // reason not known yet.
     Desktop m_desktop;
     std::unique_ptr<GnomeShell> m_shell;
     QString m_failure;
