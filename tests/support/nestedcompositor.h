@@ -8,7 +8,7 @@ class NestedCompositor : public XServerDriver
 {
 public:
     NestedCompositor(const SessionKind &kind, const DesktopHabits &habits);
-    ~NestedCompositor();
+    ~NestedCompositor() override;
 
     QString log() const override { return tailOfLog(m_log); }
     // The output, in device pixels, with room for the window and its title bar at the scale,

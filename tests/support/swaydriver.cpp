@@ -82,7 +82,7 @@ class SwayDriver : public SessionDriver
 {
 public:
     explicit SwayDriver(const SessionKind &kind) : SessionDriver(kind, {}) { start(); }
-    ~SwayDriver() { stopProcess(m_process); }
+    ~SwayDriver() override { stopProcess(m_process); }
 
     QString failure() const override { return m_failure; }
     QString log() const override { return tailOfLog(m_log); }
