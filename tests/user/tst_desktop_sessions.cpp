@@ -40,6 +40,17 @@ bool isBlack(QRgb pixel)
     return (pixel & 0xffffff) == 0;
 }
 
+// Whether most of `area` of `picture` is dark: a box's ground, whatever text lies on it.
+bool mostlyDark(const QImage &picture, const QRect &area)
+{
+    qsizetype dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark * 2 > qsizetype(area.width()) * area.height();
+}
+
 bool isAllBlack(const QImage &picture)
 {
     for (int y = 0; y < picture.height(); ++y) {
@@ -189,7 +200,8 @@ class TestDesktopSessions : public QObject
         };
         if (area.isEmpty() || !screen.rect().contains(at({489, 369})))
             return u"the window does not show"_s;
-        if ((qGray(screen.pixel(at({250, 268}))) < 128) != dark)
+        // Inside the text box's border, the insult it holds included.
+        if (mostlyDark(screen, QRect(at({20, 204}), QSize(465, 129) * kind.scale)) != dark)
             return dark ? u"the text box is not dark"_s : u"the text box is not light"_s;
         lowest = leastReadableTagline(screen, area.topLeft(), kind.scale);
         if (lowest < 4.5)
