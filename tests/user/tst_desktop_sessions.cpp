@@ -169,6 +169,17 @@ class TestDesktopSessions : public QObject
     }
     void focusWindow() { focusWindow(client); }
 
+    // `step` down and to the right for `area`, or back along the sides where the output has no
+    // room for it. Weston places a window anywhere, against an edge too; a window dragged past
+    // the edge shows only in part, and a pointer taken past it, which no user's can be, leaves
+    // weston's pointer that far from the X server's until the test ends.
+    QPoint stepWithinOutput(const QRect &area, QPoint step) const
+    {
+        const QSize output = session->outputSize();
+        return {area.right() + step.x() < output.width() ? step.x() : -step.x(),
+                area.bottom() + step.y() < output.height() ? step.y() : -step.y()};
+    }
+
     // `act` on the window, and once more if the window has not changed a while later. On a busy
     // machine a window manager now and then lets a key or a double-click pass without a word:
     // KWin 6's key as if it came before it grabbed it, xfwm4's and KWin's double-click as two
@@ -349,7 +360,8 @@ private slots:
     {
         for (int drag = 1; drag <= 3; ++drag) {
             const QPoint corner = client.bottomRight() + QPoint(1, 1);
-            session->drag(corner, corner + QPoint(120, 90));
+            session->drag(corner,
+                          corner + stepWithinOutput(QRect(client.topLeft(), corner), {120, 90}));
             QTest::qWait(300);
             const QRect after = session->waitForClientArea(
                 [&](const QRect &area) { return area.size() == client.size(); });
@@ -372,7 +384,7 @@ private slots:
         client = session->waitForClientArea(
             [&](const QRect &area) { return hasDesignedSize(area.size()); });
         const QPoint grip = session->titleBar(client);
-        const QPoint by = QPoint(40, 30) * kind.scale;
+        const QPoint by = stepWithinOutput(client, QPoint(40, 30) * kind.scale);
         const auto movedBy = [&](const QRect &area) {
             const QPoint moves = area.topLeft() - client.topLeft();
             return !area.isEmpty() && qAbs(moves.x() - by.x()) <= 2 &&
