@@ -18,7 +18,12 @@ public:
         m_clients.remove(u"DISPLAY"_s);
         m_session = XDisplay(m_clients);
         // Weston follows the pointer only once it has entered its window from outside: from the
-        // X server's corner, beyond weston's output.
+        // X server's corner, beyond weston's output. Not before weston has drawn its desktop
+        // (its output is black until then): on a first run, with no shader cached yet, weston's
+        // pointer stayed in the output's top-left corner, on the panel, whatever the test did.
+        if (m_failure.isEmpty() &&
+            !waitUntil([&] { return !blackArea(screen(0)).contains(QPoint(0, 0)); }, startWaitMs))
+            m_failure = u"weston does not draw its desktop"_s;
         const QSize xScreen = xScreenSize(kind, outputSize(0));
         m_desktop.run(u"xdotool"_s, {u"mousemove"_s, QString::number(xScreen.width() - 1),
                                      QString::number(xScreen.height() - 1)});
